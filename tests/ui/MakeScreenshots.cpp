@@ -1,0 +1,65 @@
+// Draws the pictures of the main window shown in the README: the window
+// offscreen on a data folder of simulator recordings, in English and in
+// Japanese. Usage: rhythmora-screenshots <output folder>
+#include "app/ECGFramework.h"
+#include "app/Language.h"
+#include "app/StartUp.h"
+#include "support/SimRecordings.h"
+#include "support/TempFolder.h"
+#include "ui/MainFrame.h"
+#include "ui/RecordListView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// 2026-11-26 18:30 in UTC+9.
+constexpr std::int64_t kNewest = 1795685400;
+
+bool Shoot(const std::string& folder, const char* language, const QString& file) {
+    setenv("LANG", language, 1);
+    app::StartLanguages();
+    app::CECGFramework framework;
+    framework.GetOptions().dirHdd = folder;
+    framework.GetOptions().listWidth = 1100;
+    framework.GetOptions().listHeight = 720;
+    ui::CMainFrame frame(framework);
+    frame.ApplyLanguage();
+    frame.show();
+    // The first record selected (its summary in the status bar) and the
+    // third marked for printing.
+    ui::CSinora2View& list = frame.List();
+    if (records::CECGContentsData* marked = list.Model().Record(2)) {
+        marked->ToggleChecked();
+        list.Thumbnails().Redraw(*marked);
+    }
+    QApplication::processEvents();
+    const bool saved = frame.grab().save(file);
+    app::ReleaseLanguages();
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rhythmora-screenshots <output folder>\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::FixLocaleAndTimeZone();
+    QApplication application(argc, argv);
+    app::FixLocaleAndTimeZone();
+    const testsupport::TempFolder data;
+    testsupport::WriteSimRecordings(data.Path(), 12, kNewest);
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    const bool ok = Shoot(data.Path(), "en_US.UTF-8", out + "/main-window.png") &&
+                    Shoot(data.Path(), "ja_JP.UTF-8", out + "/main-window-ja.png");
+    return ok ? 0 : 1;
+}
