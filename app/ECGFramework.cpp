@@ -36,7 +36,7 @@ CECGFramework::~CECGFramework() {
         m_plugins.pop_back();
 }
 
-records::CECGContentsData* CECGFramework::At(const RecordList& list, int index) {
+CECGFramework::RecordRef CECGFramework::At(const RecordList& list, int index) {
     if (index < 0 || index >= static_cast<int>(list.size()))
         return nullptr;
     return list[static_cast<std::size_t>(index)];
@@ -46,21 +46,47 @@ bool CECGFramework::IsNewPath(const std::string& path) const {
     return std::find(m_newPaths.begin(), m_newPaths.end(), path) != m_newPaths.end();
 }
 
-int CECGFramework::EnableAllWindows(bool enable) {
-    if (m_bBusy)
-        return 0;
-    m_bBusy = 1;
-    if (enable) {
-        m_hFrontWindow = nullptr;
-        m_bDisabled = false;
-    } else {
-        m_hFrontWindow = m_pWindowHost ? m_pWindowHost->ForegroundWindow() : nullptr;
-        m_bDisabled = true;
+IFrameWindow* CECGFramework::ForegroundWindow() const {
+    for (IRecordWindow* window : m_registry) {
+        if (window->IsActiveFrame())
+            return window;
     }
-    if (m_pWindowHost)
-        m_pWindowHost->EnableWindows(enable);
-    m_bBusy = 0;
-    return 1;
+    return m_pMainWindow;
+}
+
+bool CECGFramework::EnterBusy() {
+    if (m_bDisabled)
+        return false;
+    // Set before the windows hear of it, so a window that tries to enter
+    // from its own handler is refused.
+    m_bDisabled = true;
+    m_pFrontWindow = ForegroundWindow();
+    EnableWindows(false);
+    return true;
+}
+
+void CECGFramework::LeaveBusy() {
+    m_bDisabled = false;
+    m_pFrontWindow = nullptr;
+    EnableWindows(true);
+}
+
+void CECGFramework::EnableWindows(bool enable) {
+    if (m_pMainWindow != nullptr)
+        m_pMainWindow->EnableForBusy(enable);
+    // A copy: a window may close itself when enabled again.
+    for (IRecordWindow* window : std::vector(m_registry))
+        window->EnableForBusy(enable);
+}
+
+void CECGFramework::BringForward(IFrameWindow& window) {
+    if (!m_bDisabled) {
+        window.BringForward();
+        return;
+    }
+    window.EnableForBusy(true);
+    window.BringForward();
+    window.EnableForBusy(false);
 }
 
 void CECGFramework::ShowDeleteFailure(int code, int count) {
@@ -73,24 +99,16 @@ void CECGFramework::ShowDeleteFailure(int code, int count) {
                                     : platform::MessageIcon::Hand);
 }
 
-int CECGFramework::DeleteSelectedRecords(WindowHandle window) {
-    auto refocus = [this, window] {
-        if (m_pWindowHost)
-            m_pWindowHost->FocusWindow(window);
-    };
+int CECGFramework::DeleteSelectedRecords() {
     const int count = GetSelectedCount();
-    if (count == 0) {
-        refocus();
+    if (count == 0)
         return 0;
-    }
     const std::string question =
         platform::FormatText(platform::LoadText(kTextDeleteQuestion), {count});
     if (!m_pPrompts ||
-        m_pPrompts->Ask(kDeleteHeading, question, platform::PromptForm::YesNo) != platform::kIdOk) {
-        refocus();
+        m_pPrompts->Ask(kDeleteHeading, question, platform::PromptForm::YesNo) != platform::kIdOk)
         return 0;
-    }
-    for (records::CECGContentsData* record : m_selected) {
+    for (const RecordRef& record : m_selected) {
         const int code = records::DeleteRecordFile(record->GetPath(), true);
         if (code != records::kRecordFileDone) {
             ShowDeleteFailure(code, count);
@@ -130,25 +148,41 @@ std::string CECGFramework::RecordWindowKey(const records::CECGContentsData& reco
     return platform::LoadText(kTextProgramName) + "：" + record.GetFileName();
 }
 
-bool CECGFramework::RegisterWindow(const std::string& key, WindowHandle window) {
-    const auto found = std::find_if(m_registry.begin(), m_registry.end(),
-                                    [&key](const auto& entry) { return entry.first == key; });
-    if (found != m_registry.end())
+bool CECGFramework::RegisterWindow(IRecordWindow& window) {
+    const std::string& key = window.Key();
+    if (std::any_of(m_registry.begin(), m_registry.end(),
+                    [&key](const IRecordWindow* held) { return held->Key() == key; }))
         return false;
-    m_registry.emplace_back(key, window);
+    m_registry.push_back(&window);
     return true;
 }
 
-int CECGFramework::UnregisterWindow(const std::string& key) {
-    std::erase_if(m_registry, [&key](const auto& entry) { return entry.first == key; });
+int CECGFramework::UnregisterWindow(const IRecordWindow& window) {
+    std::erase(m_registry, &window);
+    if (m_pFrontWindow == &window)
+        m_pFrontWindow = nullptr;
     return GetRecordWindowCount();
 }
 
-WindowHandle CECGFramework::FindRecordWindow(const records::CECGContentsData& record) const {
+IRecordWindow* CECGFramework::FindRecordWindow(const records::CECGContentsData& record) const {
     const std::string key = RecordWindowKey(record);
-    const auto found = std::find_if(m_registry.begin(), m_registry.end(),
-                                    [&key](const auto& entry) { return entry.first == key; });
-    return found == m_registry.end() ? nullptr : found->second;
+    const auto found =
+        std::find_if(m_registry.begin(), m_registry.end(),
+                     [&key](const IRecordWindow* window) { return window->Key() == key; });
+    return found == m_registry.end() ? nullptr : *found;
+}
+
+void CECGFramework::CloseAllRecordWindows() {
+    while (!m_registry.empty()) {
+        IRecordWindow* window = m_registry.back();
+        m_registry.pop_back();
+        window->Destroy();
+    }
+}
+
+void CECGFramework::ApplyLanguageToRecordWindows() {
+    for (IRecordWindow* window : std::vector(m_registry))
+        window->ApplyLanguage();
 }
 
 } // namespace app

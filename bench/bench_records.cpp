@@ -36,7 +36,7 @@ BENCHMARK(BM_ResidentGrowthOfLoadedFolder)->Iterations(1)->Unit(benchmark::kMill
 void BM_GatherAndLoadFolder(benchmark::State& state) {
     const std::string& folder = Folder();
     records::LoadAll(records::GatherRecordFolder(folder)); // warm the page cache
-    std::vector<std::unique_ptr<records::CECGContentsData>> list;
+    records::RecordPtrs list;
     std::chrono::steady_clock::duration total{};
     for (auto _ : state) {
         state.PauseTiming();

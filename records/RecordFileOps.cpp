@@ -95,4 +95,13 @@ bool IsUsableFolder(const std::string& path) {
     return !path.empty() && platform::FileExists(path);
 }
 
+bool IsLoadableRecordFile(const std::string& path) {
+    CECGContentsData fresh;
+    fresh.SetPath(path);
+    if (!fresh.IsValidFile())
+        return false;
+    fresh.Load();
+    return fresh.IsLoaded();
+}
+
 } // namespace records

@@ -31,6 +31,10 @@ int CopyRecordFile(const std::string& source, const std::string& folder, bool sk
 // write-protected file is kept.
 int DeleteRecordFile(const std::string& path, bool checkWriteAccess);
 
+// Whether the file at the path is still a record that loads: it may have
+// gone, or changed, since a list or a window read it.
+bool IsLoadableRecordFile(const std::string& path);
+
 // Whether a record at the path can be saved to: the path is given and
 // exists. (A mounted removable drive's root is a folder that exists.)
 bool IsUsableFolder(const std::string& path);

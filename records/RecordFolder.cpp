@@ -43,8 +43,8 @@ bool IsFileEntry(const dirent& entry, const std::string& path) {
 
 } // namespace
 
-std::vector<std::unique_ptr<CECGContentsData>> GatherRecordFolder(const std::string& folder) {
-    std::vector<std::unique_ptr<CECGContentsData>> records;
+RecordPtrs GatherRecordFolder(const std::string& folder) {
+    RecordPtrs records;
     if (folder.empty()) {
         return records;
     }
@@ -71,7 +71,7 @@ std::vector<std::unique_ptr<CECGContentsData>> GatherRecordFolder(const std::str
     // Each check reads its own file; the slots keep the enumeration order.
     records.resize(paths.size());
     ParallelFor(paths.size(), [&](std::size_t i) {
-        auto record = std::make_unique<CECGContentsData>();
+        auto record = std::make_shared<CECGContentsData>();
         record->SetPath(paths[i]);
         if (record->IsValidFile()) {
             records[i] = std::move(record);
@@ -81,7 +81,7 @@ std::vector<std::unique_ptr<CECGContentsData>> GatherRecordFolder(const std::str
     return records;
 }
 
-void LoadAll(std::span<const std::unique_ptr<CECGContentsData>> records) {
+void LoadAll(std::span<const RecordRef> records) {
     ParallelFor(records.size(), [records](std::size_t i) { records[i]->Load(); });
 }
 

@@ -2,7 +2,7 @@
 // the main window fills it, before the samples are read.
 #pragma once
 
-#include "records/ECGContentsData.h"
+#include "records/RecordList.h"
 
 #include <memory>
 #include <span>
@@ -16,10 +16,10 @@ namespace records {
 // skipped) that passes IsValidFile.
 // The records are not loaded. A folder that cannot be read gives an empty
 // list. Files are checked on all cores.
-std::vector<std::unique_ptr<CECGContentsData>> GatherRecordFolder(const std::string& folder);
+RecordPtrs GatherRecordFolder(const std::string& folder);
 
 // Loads each record, on all cores. The records must not be in use elsewhere
 // meanwhile.
-void LoadAll(std::span<const std::unique_ptr<CECGContentsData>> records);
+void LoadAll(std::span<const RecordRef> records);
 
 } // namespace records

@@ -5,7 +5,7 @@
 namespace records {
 
 void FilterRecords(RecordPtrs& records, std::span<const int, kSearchSwitchCount> switches) {
-    std::erase_if(records, [switches](const std::unique_ptr<CECGContentsData>& record) {
+    std::erase_if(records, [switches](const RecordRef& record) {
         if (!record->IsLoaded())
             record->Load();
         return !MatchesFilter(switches, record->GetAnalysisClass());

@@ -12,7 +12,10 @@
 
 namespace records {
 
-using RecordPtrs = std::vector<std::unique_ptr<CECGContentsData>>;
+// Records are shared: the list, a window showing one and a print job each
+// hold theirs, so none of them can pull a record away from the others.
+using RecordRef = std::shared_ptr<CECGContentsData>;
+using RecordPtrs = std::vector<RecordRef>;
 
 // Loads every record that is not loaded yet (its class comes from its file)
 // and removes those that MatchesFilter refuses; the others keep their order.

@@ -64,9 +64,12 @@ bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {
 
 bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrintManager& manager,
                   const PrinterChooser& choose) {
+    // The job holds its records: a refill of the list meanwhile (a window
+    // refreshing it) cannot pull them away.
+    const app::CECGFramework::RecordList held = framework.PrintList();
     std::vector<const records::CECGContentsData*> list;
-    for (int i = 0; i < framework.GetPrintCount(); ++i)
-        list.push_back(framework.GetPrint(i));
+    for (const records::RecordRef& record : held)
+        list.push_back(record.get());
     const PrintingScope printing(framework);
     const std::string documentName = render::CPrintManager::DocumentName(list);
 

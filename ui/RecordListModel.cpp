@@ -12,10 +12,10 @@ QVariant CRecordListModel::data(const QModelIndex&, int) const {
     return {};
 }
 
-records::CECGContentsData* CRecordListModel::Record(int row) const {
+records::RecordRef CRecordListModel::Shared(int row) const {
     if (row < 0 || row >= rowCount())
         return nullptr;
-    return m_records[static_cast<std::size_t>(row)].get();
+    return m_records[static_cast<std::size_t>(row)];
 }
 
 int CRecordListModel::RowOf(const records::CECGContentsData* record) const {

@@ -1,5 +1,6 @@
-// The records of the main window's list as a Qt model: the model owns the
-// record objects; items carry no text, the delegate paints thumbnails.
+// The records of the main window's list as a Qt model, in the list's order:
+// the model shares the records of the store; items carry no text, the
+// delegate paints thumbnails.
 #pragma once
 
 #include "records/RecordList.h"
@@ -16,14 +17,17 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
-    records::CECGContentsData* Record(int row) const;
+    records::CECGContentsData* Record(int row) const { return Shared(row).get(); }
     records::CECGContentsData* Record(const QModelIndex& index) const {
         return Record(index.row());
     }
+    // The record of a row as a reference its holder shares; empty for a row
+    // out of range.
+    records::RecordRef Shared(int row) const;
     int RowOf(const records::CECGContentsData* record) const;
     const records::RecordPtrs& Records() const { return m_records; }
 
-    // Replaces every record; the old ones are destroyed.
+    // Replaces every record.
     void Reset(records::RecordPtrs records);
     // Reorders in a sort mode; selections and the current item follow
     // their records.

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 namespace ui {
@@ -41,6 +40,7 @@ CSinora2View::CSinora2View(app::CECGFramework& framework, CSinora2Doc& document,
         for (const auto& record : m_model.Records())
             record->ForgetImageSlot();
     });
+    m_framework.Records().Attach(*this);
     setModel(&m_model);
     setItemDelegate(m_pDelegate);
     // A single column of thumbnails that never moves or wraps; uniform
@@ -66,6 +66,10 @@ CSinora2View::CSinora2View(app::CECGFramework& framework, CSinora2Doc& document,
             &CSinora2View::OnSelectionChanged);
 }
 
+CSinora2View::~CSinora2View() {
+    m_framework.Records().Detach(*this);
+}
+
 void CSinora2View::ApplyGraphOptions() {
     const app::CECGOptions& options = m_framework.GetOptions();
     m_cache.SetColours(options);
@@ -73,40 +77,22 @@ void CSinora2View::ApplyGraphOptions() {
 }
 
 void CSinora2View::Refill() {
-    std::set<std::string> marked;
-    for (const auto& record : m_model.Records()) {
-        if (record->IsChecked())
-            marked.insert(record->GetPath());
-    }
     const app::CECGOptions& options = m_framework.GetOptions();
     m_document.m_strDataFolder = options.dirHdd;
+    const WaitCursor wait;
+    m_framework.Records().Refill(m_document.m_strDataFolder, options.searchColumns);
+}
 
+void CSinora2View::RecordsReplaced() {
     setUpdatesEnabled(false);
-    // The framework's lists borrow the records about to be destroyed.
-    m_framework.ClearListed();
     m_framework.ClearSelected();
     m_model.Reset({});
     m_cache.Clear();
     ApplyGraphOptions();
-
-    records::RecordPtrs found;
-    if (!m_document.m_strDataFolder.empty()) {
-        const WaitCursor wait;
-        found = records::GatherRecordFolder(m_document.m_strDataFolder);
-        records::LoadAll(found);
-        records::FilterRecords(found, options.searchColumns);
-    }
-    // The framework keeps the folder's order: printing marked records
-    // walks it.
-    for (const auto& record : found)
-        m_framework.AppendListed(record.get());
+    records::RecordPtrs shown = m_framework.Records().Records();
     m_nSortMode = records::kSortByKeyDescending;
-    records::SortRecords(found, m_nSortMode);
-    for (const auto& record : found) {
-        if (marked.contains(record->GetPath()))
-            record->ToggleChecked();
-    }
-    m_model.Reset(std::move(found));
+    records::SortRecords(shown, m_nSortMode);
+    m_model.Reset(std::move(shown));
     setUpdatesEnabled(true);
 
     if (m_model.rowCount() > 0) {
@@ -118,6 +104,16 @@ void CSinora2View::Refill() {
         emit RefilledEmpty();
     }
     setFocus();
+}
+
+void CSinora2View::RecordChanged(const records::CECGContentsData& record) {
+    const int row = m_model.RowOf(&record);
+    if (row < 0)
+        return;
+    m_cache.Redraw(*m_model.Record(row));
+    m_model.NotifyChanged(row);
+    viewport()->update();
+    emit MarksChanged();
 }
 
 void CSinora2View::Sort(int mode, bool force) {
@@ -141,11 +137,6 @@ int CSinora2View::SelectedItemCount() const {
     return static_cast<int>(selectionModel()->selectedIndexes().size());
 }
 
-bool CSinora2View::AnyMarked() const {
-    return std::any_of(m_model.Records().begin(), m_model.Records().end(),
-                       [](const auto& record) { return record->IsChecked(); });
-}
-
 QRect CSinora2View::IconRect(int row) const {
     return m_pDelegate->IconRect(visualRect(m_model.index(row)).topLeft());
 }
@@ -156,12 +147,14 @@ bool CSinora2View::IsInPrintMarkBox(QPoint relative) {
 }
 
 void CSinora2View::OnSelectionChanged() {
-    m_framework.ClearSelected();
     QModelIndexList rows = selectionModel()->selectedIndexes();
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    app::CECGFramework::RecordList selected;
+    selected.reserve(static_cast<std::size_t>(rows.size()));
     for (const QModelIndex& index : rows)
-        m_framework.AppendSelected(m_model.Record(index));
+        selected.push_back(m_model.Shared(index.row()));
+    m_framework.SetSelected(std::move(selected));
     emit SelectionUpdated(rows.size() == 1 ? m_model.Record(rows.front()) : nullptr);
     viewport()->update();
 }
@@ -181,16 +174,14 @@ void CSinora2View::mouseReleaseEvent(QMouseEvent* event) {
     const QRect icon = IconRect(index.row());
     if (!icon.contains(at) || !IsInPrintMarkBox(at - icon.topLeft()))
         return;
-    record->ToggleChecked();
-    m_cache.Redraw(*record);
-    m_model.NotifyChanged(index.row());
-    emit MarksChanged();
+    m_framework.Records().ToggleMark(*record);
 }
 
 void CSinora2View::mouseDoubleClickEvent(QMouseEvent* event) {
     QListView::mouseDoubleClickEvent(event);
     m_bDoubleClicked = true;
-    if (records::CECGContentsData* record = m_model.Record(indexAt(event->position().toPoint())))
+    if (const records::RecordRef record =
+            m_model.Shared(indexAt(event->position().toPoint()).row()))
         emit OpenRecord(record);
 }
 

@@ -1,9 +1,10 @@
-// The record list of the main window: one column of thumbnails of every
-// record file in the data folder, newest names first, filtered by the
-// search switches. It keeps the framework's lists of listed and selected
-// records, toggles print marks and asks for records to be opened.
+// The record list of the main window: one column of thumbnails of the
+// store's records, newest names first. It follows the store (a refill, a
+// changed record), keeps the framework's selection, toggles print marks and
+// asks for records to be opened.
 #pragma once
 
+#include "records/RecordStore.h"
 #include "ui/RecordListModel.h"
 #include "ui/ThumbnailCache.h"
 
@@ -18,15 +19,17 @@ namespace ui {
 class CSinora2Doc;
 class CThumbnailDelegate;
 
-class CSinora2View : public QListView {
+class CSinora2View : public QListView, public records::IRecordObserver {
     Q_OBJECT
 public:
     static constexpr QColor kBackground{224, 224, 224};
 
     CSinora2View(app::CECGFramework& framework, CSinora2Doc& document, QWidget* parent = nullptr);
+    ~CSinora2View() override;
 
-    // Marks kept by path, the data folder gathered, the filter applied,
-    // descending sort-key order, the first item selected and focused.
+    // The store refills from the document's folder with the search
+    // switches (marks kept by path); the list shows its records in
+    // descending sort-key order, the first selected and focused.
     void Refill();
     // Mode as records::kSortBy...; the same mode twice without force
     // reverses it.
@@ -36,7 +39,6 @@ public:
 
     int RecordCount() const { return m_model.rowCount(); }
     int SelectedItemCount() const;
-    bool AnyMarked() const;
     const CRecordListModel& Model() const { return m_model; }
     CThumbnailCache& Thumbnails() { return m_cache; }
     // The rectangle of an item's icon, in viewport coordinates.
@@ -52,10 +54,14 @@ signals:
     // A refill that found no record.
     void RefilledEmpty();
     void MarksChanged();
-    void OpenRecord(records::CECGContentsData* record);
+    void OpenRecord(const records::RecordRef& record);
     void OpenSelected();
 
 protected:
+    // records::IRecordObserver
+    void RecordsReplaced() override;
+    void RecordChanged(const records::CECGContentsData& record) override;
+
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

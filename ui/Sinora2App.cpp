@@ -83,7 +83,7 @@ bool CSinora2App::StartUp(const StartOptions& startOptions) {
 void CSinora2App::ActivateMainFrame() {
     if (!m_pMainFrame)
         return;
-    m_pMainFrame->FocusWindow(m_pMainFrame.get());
+    m_framework.BringForward(*m_pMainFrame);
 }
 
 int CSinora2App::ShutDown(int status) {

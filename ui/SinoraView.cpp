@@ -1,5 +1,6 @@
 #include "ui/SinoraView.h"
 
+#include "app/BusyScope.h"
 #include "app/ECGFramework.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
@@ -156,8 +157,11 @@ void CSinoraView::UpdateSelectionCount() {
 void CSinoraView::OnDelete() {
     // The header's button works on the selection as it stands; the
     // window's Delete command is the one that checks open wave windows.
-    if (m_framework.GetSelectedCount() > 0 && m_framework.DeleteSelectedRecords(this) != 0)
-        m_document.UpdateAllViews();
+    {
+        const app::CBusyScope busy(m_framework);
+        if (busy && m_framework.GetSelectedCount() > 0 && m_framework.DeleteSelectedRecords() != 0)
+            m_document.UpdateAllViews();
+    }
     UpdateSelectionCount();
 }
 

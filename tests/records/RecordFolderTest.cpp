@@ -13,7 +13,7 @@
 namespace records {
 namespace {
 
-std::vector<std::string> SortedNames(const std::vector<std::unique_ptr<CECGContentsData>>& list) {
+std::vector<std::string> SortedNames(const records::RecordPtrs& list) {
     std::vector<std::string> names;
     for (const auto& record : list) {
         names.push_back(record->GetFileName());

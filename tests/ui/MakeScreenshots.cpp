@@ -41,15 +41,13 @@ bool Shoot(const std::string& folder, const char* language, const QString& out,
     // The first record selected (its summary in the status bar) and the
     // third marked for printing.
     ui::CSinora2View& list = frame.List();
-    if (records::CECGContentsData* marked = list.Model().Record(2)) {
-        marked->ToggleChecked();
-        list.Thumbnails().Redraw(*marked);
-    }
+    if (records::CECGContentsData* marked = list.Model().Record(2))
+        framework.Records().ToggleMark(*marked);
     QApplication::processEvents();
     bool saved = frame.grab().save(out + "/main-window" + suffix + ".png");
 
-    if (records::CECGContentsData* first = list.Model().Record(0)) {
-        ui::CWaveFrame wave(framework, *first, {});
+    if (const records::RecordRef first = list.Model().Shared(0)) {
+        ui::CWaveFrame wave(framework, first, {});
         wave.resize(1100, 720);
         wave.show();
         QApplication::processEvents();

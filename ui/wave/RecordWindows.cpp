@@ -2,8 +2,8 @@
 
 #include "platform/ResourceText.h"
 #include "records/ECGContentsData.h"
+#include "records/RecordFileOps.h"
 #include "ui/MainFrame.h"
-#include "ui/WindowTools.h"
 #include "ui/wave/WaveFrame.h"
 #include "ui/wave/WaveView.h"
 
@@ -59,39 +59,31 @@ int MaxWindows(const app::CECGFramework& framework) {
 
 } // namespace
 
-CWaveFrame* WaveFrameOf(app::WindowHandle window) {
-    auto* widget = const_cast<QWidget*>(static_cast<const QWidget*>(window));
-    return qobject_cast<CWaveFrame*>(widget);
-}
-
 int OpenRecordWindow(app::CECGFramework& framework, QWidget* parent,
-                     records::CECGContentsData& record, std::function<void()> refreshList) {
-    if (!record.IsLoaded())
-        record.Load();
-    if (!record.IsLoaded()) {
+                     const records::RecordRef& record, std::function<void()> refreshList) {
+    if (!record->IsLoaded())
+        record->Load();
+    if (!record->IsLoaded()) {
         Tell(framework, kTextInvalidFile, platform::MessageIcon::Hand);
         return 0;
     }
-    if (CWaveFrame* open = WaveFrameOf(framework.FindRecordWindow(record))) {
-        // Inside an operation the windows are disabled; the open one is let
-        // through just long enough to take the focus.
-        const bool busy = framework.IsBusy();
-        if (busy)
-            framework.EnableAllWindows(true);
-        BringWindowForward(open);
-        open->View().setFocus();
-        if (busy)
-            framework.EnableAllWindows(false);
+    if (app::IRecordWindow* open = framework.FindRecordWindow(*record)) {
+        framework.BringForward(*open);
         return 1;
     }
     if (framework.GetRecordWindowCount() >= MaxWindows(framework)) {
         Tell(framework, kTextWindowLimit, platform::MessageIcon::Exclamation);
         return 0;
     }
+    // The file may have gone, or changed, since the list read it.
+    if (!records::IsLoadableRecordFile(record->GetPath())) {
+        Tell(framework, kTextFileNotFound, platform::MessageIcon::Hand);
+        return 0;
+    }
     if (!refreshList)
         refreshList = MainListRefresh(parent);
     auto* frame = new CWaveFrame(framework, record, std::move(refreshList));
-    if (!frame->Record().IsLoaded() || !frame->Register()) {
+    if (!frame->Register()) {
         delete frame;
         Tell(framework, kTextFileNotFound, platform::MessageIcon::Hand);
         return 0;
@@ -116,33 +108,12 @@ void OpenSelectedRecords(app::CECGFramework& framework, QWidget* parent,
         Tell(framework, kTextWindowLimit, platform::MessageIcon::Exclamation);
         return;
     }
-    // A window opened on the way may refresh the list, which empties the
+    // A window opened on the way may refresh the list, which changes the
     // selection; the records chosen now are the ones to open.
-    std::vector<records::CECGContentsData*> chosen;
-    for (int i = 0; i < framework.GetSelectedCount(); ++i)
-        chosen.push_back(framework.GetSelected(i));
-    for (records::CECGContentsData* record : chosen) {
-        if (OpenRecordWindow(framework, parent, *record, refreshList) == 0)
+    const app::CECGFramework::RecordList chosen = framework.Selected();
+    for (const records::RecordRef& record : chosen) {
+        if (OpenRecordWindow(framework, parent, record, refreshList) == 0)
             return;
-    }
-}
-
-void CloseAllRecordWindows(app::CECGFramework& framework) {
-    for (const app::WindowHandle window : framework.RecordWindows())
-        delete WaveFrameOf(window);
-}
-
-void BroadcastApplyLanguage(app::CECGFramework& framework) {
-    for (const app::WindowHandle window : framework.RecordWindows()) {
-        if (CWaveFrame* frame = WaveFrameOf(window))
-            frame->ApplyLanguage();
-    }
-}
-
-void EnableRecordWindows(app::CECGFramework& framework, bool enable) {
-    for (const app::WindowHandle window : framework.RecordWindows()) {
-        if (CWaveFrame* frame = WaveFrameOf(window))
-            frame->EnableForBusy(enable);
     }
 }
 

@@ -9,19 +9,13 @@
 #include "ui/Artwork.h"
 #include "ui/ExportRecords.h"
 #include "ui/Translate.h"
-#include "ui/WindowTools.h"
-#include "ui/dialogs/ManualPath.h"
 #include "ui/dialogs/UIFontTable.h"
 #include "ui/dialogs/UserMemo.h"
 #include "ui/wave/WaveView.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -42,8 +36,6 @@ constexpr unsigned kTextDataNotFound = 51012;
 constexpr unsigned kTextDeleteQuestion = 51014;
 constexpr unsigned kTextWriteError = 51017;
 constexpr unsigned kTextAverageHeartRate = 62092;
-constexpr unsigned kTextManual = 62325;
-constexpr unsigned kTextCannotOpenDocument = 62401;
 constexpr const char* kDeleteHeading = "データ削除";
 constexpr const char* kSensitivityCaption = "感度：";
 constexpr int kFontFrame = 0;
@@ -52,21 +44,8 @@ constexpr int kHighestHeartRate = 200;
 constexpr QSize kScaleIconSize{24, 24};
 constexpr int kScaleBarHeight = 48;
 
-struct MenuItem {
-    unsigned id; // 0: a separator
-    const char* text;
-};
-
-struct Popup {
-    const char* text;
-    std::vector<MenuItem> items;
-    // A popup inside the popup, after the items.
-    const char* subText = nullptr;
-    std::vector<MenuItem> subItems = {};
-};
-
-const std::vector<Popup>& WaveMenu() {
-    static const std::vector<Popup> menu{
+const std::vector<CCommandFrame::Popup>& WaveMenu() {
+    static const std::vector<CCommandFrame::Popup> menu{
         {"&File",
          {{kCmdPrint, "&Print..."},
           {app::kCmdExportEdf, "Export as &EDF+..."},
@@ -89,26 +68,25 @@ const std::vector<Popup>& WaveMenu() {
     return menu;
 }
 
-// A toolbar button: command, picture, the label's and the tooltip's string
-// ids.
+// A toolbar button: command and picture, the label's and the tooltip's
+// string ids.
 struct ToolButton {
-    unsigned command;
-    unsigned picture;
+    CCommandFrame::LargeButton button;
     unsigned label;
     unsigned tooltip;
 };
 
 constexpr ToolButton kToolButtons[] = {
-    {kCmdMemoButton, 271, 62103, 32862},
-    {kCmdPrintButton, 270, 62104, 62320},
-    {kCmdHelp, 267, 62293, 62321},
-    {kCmdClose, 277, 62318, 62319},
+    {{kCmdMemoButton, 271}, 62103, 32862},
+    {{kCmdPrintButton, 270}, 62104, 62320},
+    {{kCmdHelp, 267}, 62293, 62321},
+    {{kCmdClose, 277}, 62318, 62319},
 };
 
 constexpr ToolButton kScaleButtons[] = {
-    {kCmdZoomSmall, 222, 62315, 32875},
-    {kCmdZoomStandard, 233, 62316, 62316},
-    {kCmdZoomLarge, 234, 62317, 32872},
+    {{kCmdZoomSmall, 222}, 62315, 32875},
+    {{kCmdZoomStandard, 233}, 62316, 62316},
+    {{kCmdZoomLarge, 234}, 62317, 32872},
 };
 
 struct ZoomCommand {
@@ -134,22 +112,13 @@ constexpr ScrollKey kScrollKeys[] = {
 };
 
 // The first three panes' widths in "0" characters, as the main window's;
-// the last one takes the rest.
-constexpr int kPaneDigits[] = {30, 18, 18};
-constexpr unsigned kPaneIds[] = {62294, 62322, 62295, 62296};
+// the last one takes the rest. The window opens 900 wide, narrower than
+// the main window's four panes: the last one gives way rather than the
+// others overlapping.
+constexpr std::array<int, CCommandFrame::kPaneCount> kPaneDigits{30, 18, 18, 0};
 
 QString Text(unsigned id) {
     return QString::fromStdString(platform::LoadText(id));
-}
-
-// The file may have gone, or changed, since the window read it.
-bool IsReadable(const std::string& path) {
-    records::CECGContentsData fresh;
-    fresh.SetPath(path);
-    if (!fresh.IsValidFile())
-        return false;
-    fresh.Load();
-    return fresh.IsLoaded();
 }
 
 QFont ScaleFont() {
@@ -160,21 +129,19 @@ QFont ScaleFont() {
 
 } // namespace
 
-CWaveFrame::CWaveFrame(app::CECGFramework& framework, const records::CECGContentsData& record,
+CWaveFrame::CWaveFrame(app::CECGFramework& framework, records::RecordRef record,
                        std::function<void()> refreshList, QWidget* parent)
-    : QMainWindow(parent), m_framework(framework),
-      m_pRecord(std::make_unique<records::CECGContentsData>()),
-      m_refreshList(std::move(refreshList)), m_key(app::CECGFramework::RecordWindowKey(record)) {
+    : CCommandFrame(framework, parent), m_pRecord(std::move(record)),
+      m_refreshList(std::move(refreshList)),
+      m_key(app::CECGFramework::RecordWindowKey(*m_pRecord)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("WaveFrame");
     setWindowTitle(QString::fromStdString(m_key));
-    m_pRecord->SetPath(record.GetPath());
-    m_pRecord->Load();
 
     CreateActions();
-    CreateMenus();
+    CreateMenus(WaveMenu());
     CreateToolBars();
-    CreateStatusBar();
+    CreateStatusPanes(kPaneDigits);
 
     m_pView = new CWaveView(framework, this);
     setCentralWidget(m_pView);
@@ -197,35 +164,22 @@ CWaveFrame::CWaveFrame(app::CECGFramework& framework, const records::CECGContent
 }
 
 CWaveFrame::~CWaveFrame() {
-    if (m_bRegistered)
-        m_framework.UnregisterWindow(m_key);
+    Unregister();
 }
 
 bool CWaveFrame::Register() {
     if (!m_bRegistered)
-        m_bRegistered = m_framework.RegisterWindow(m_key, static_cast<const QWidget*>(this));
+        m_bRegistered = m_framework.RegisterWindow(*this);
     return m_bRegistered;
 }
 
-void CWaveFrame::SetPrompts(platform::IUserPrompts* prompts) {
-    m_pPrompts = prompts != nullptr ? prompts : &m_windowPrompts;
+void CWaveFrame::Unregister() {
+    if (m_bRegistered)
+        m_framework.UnregisterWindow(*this);
+    m_bRegistered = false;
 }
 
 void CWaveFrame::CreateActions() {
-    auto add = [this](unsigned id, const QString& text, const QList<QKeySequence>& shortcuts,
-                      Qt::ShortcutContext context = Qt::WindowShortcut) {
-        auto* action = new QAction(text, this);
-        SetControlId(action, id);
-        if (!shortcuts.isEmpty()) {
-            action->setShortcuts(shortcuts);
-            action->setShortcutContext(context);
-        }
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        if (context == Qt::WindowShortcut)
-            addAction(action);
-        m_actions[id] = action;
-        return action;
-    };
     auto ctrl = [](Qt::Key key) {
         return QList<QKeySequence>{
             QKeySequence(Qt::CTRL | key),
@@ -234,10 +188,10 @@ void CWaveFrame::CreateActions() {
     for (const Popup& popup : WaveMenu()) {
         for (const MenuItem& item : popup.items) {
             if (item.id != 0)
-                add(item.id, QString::fromUtf8(item.text), {});
+                AddCommand(item.id, QString::fromUtf8(item.text));
         }
         for (const MenuItem& item : popup.subItems)
-            add(item.id, QString::fromUtf8(item.text), {})->setCheckable(true);
+            AddCommand(item.id, QString::fromUtf8(item.text))->setCheckable(true);
     }
     Action(kCmdPrint)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     Action(kCmdDelete)->setShortcut(QKeySequence(Qt::Key_Delete));
@@ -247,42 +201,20 @@ void CWaveFrame::CreateActions() {
     Action(kCmdZoomStandard)->setShortcuts(ctrl(Qt::Key_2));
     Action(kCmdZoomLarge)->setShortcuts(ctrl(Qt::Key_3));
 
-    add(kCmdPreviousPage, "Previous page", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
-    add(kCmdNextPage, "Next page", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
-    add(kCmdMemoButton, Text(62103), {});
-    add(kCmdPrintButton, Text(62104), {});
+    AddCommand(kCmdPreviousPage, "Previous page", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
+    AddCommand(kCmdNextPage, "Next page", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
+    AddCommand(kCmdMemoButton, Text(62103));
+    AddCommand(kCmdPrintButton, Text(62104));
     for (const ScrollKey& scroll : kScrollKeys)
-        add(scroll.command, QString(), {QKeySequence(scroll.key)}, Qt::WidgetWithChildrenShortcut);
-}
-
-QAction* CWaveFrame::Action(unsigned command) const {
-    const auto found = m_actions.find(command);
-    return found == m_actions.end() ? nullptr : found->second;
-}
-
-void CWaveFrame::CreateMenus() {
-    auto fill = [this](QMenu* menu, const std::vector<MenuItem>& items) {
-        for (const MenuItem& item : items) {
-            if (item.id == 0)
-                menu->addSeparator();
-            else
-                menu->addAction(Action(item.id));
-        }
-        connect(menu, &QMenu::aboutToShow, this, &CWaveFrame::UpdateCommandStates);
-    };
-    for (const Popup& popup : WaveMenu()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
-        fill(menu, popup.items);
-        if (popup.subText != nullptr)
-            fill(menu->addMenu(QString::fromUtf8(popup.subText)), popup.subItems);
-    }
+        AddCommand(scroll.command, QString(), {QKeySequence(scroll.key)},
+                   Qt::WidgetWithChildrenShortcut);
 }
 
 void CWaveFrame::CreateToolBars() {
     std::vector<LargeButton> buttons;
     for (const ToolButton& button : kToolButtons)
-        buttons.push_back({Action(button.command), button.command, button.picture});
-    m_pToolBar = AddLargeButtonToolBar(*this, "WaveToolBar", buttons);
+        buttons.push_back(button.button);
+    m_pToolBar = AddLargeButtonToolBar("WaveToolBar", buttons);
 
     addToolBarBreak();
     m_pScaleBar = addToolBar(QString());
@@ -294,11 +226,11 @@ void CWaveFrame::CreateToolBars() {
     m_pScaleBar->setFixedHeight(kScaleBarHeight);
     m_pScaleBar->toggleViewAction()->setEnabled(false);
     for (const ToolButton& button : kScaleButtons) {
-        QAction* action = Action(button.command);
-        action->setIcon(ArtworkIcon(button.picture, kScaleIconSize));
+        QAction* action = Action(button.button.command);
+        action->setIcon(ArtworkIcon(button.button.picture, kScaleIconSize));
         m_pScaleBar->addAction(action);
         if (QWidget* widget = m_pScaleBar->widgetForAction(action))
-            SetControlId(widget, button.command);
+            SetControlId(widget, button.button.command);
     }
     m_pScaleBar->addSeparator();
 
@@ -319,29 +251,11 @@ void CWaveFrame::CreateToolBars() {
     });
 }
 
-void CWaveFrame::CreateStatusBar() {
-    const QFontMetrics metrics(UIFont(kFontFrame));
-    for (std::size_t i = 0; i < m_panes.size(); ++i) {
-        auto* pane = new QLabel(this);
-        SetControlId(pane, kPaneIds[i]);
-        pane->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        const bool last = i + 1 == m_panes.size();
-        // The window opens 900 wide, narrower than the four panes: the last
-        // one gives way rather than the others overlapping.
-        if (!last)
-            pane->setMinimumWidth(metrics.horizontalAdvance(QString(kPaneDigits[i], '0')));
-        pane->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        statusBar()->addWidget(pane, last ? 1 : 0);
-        m_panes[i] = pane;
-    }
-    statusBar()->setSizeGripEnabled(true);
-}
-
 void CWaveFrame::ApplyButtonTexts() {
     for (const auto& buttons :
          {std::span<const ToolButton>(kToolButtons), std::span<const ToolButton>(kScaleButtons)}) {
         for (const ToolButton& button : buttons) {
-            QAction* action = Action(button.command);
+            QAction* action = Action(button.button.command);
             action->setIconText(Text(button.label));
             action->setToolTip(Text(button.tooltip));
         }
@@ -356,20 +270,10 @@ void CWaveFrame::UpdateStatus() {
         rate >= kLowestHeartRate && rate <= kHighestHeartRate
             ? platform::FormatText(platform::LoadText(kTextAverageHeartRate), {std::int64_t{rate}})
             : std::string("--");
-    for (std::size_t i = 0; i < m_panes.size(); ++i)
-        m_panes[i]->setText(QString::fromStdString(texts[i]));
+    SetStatusTexts(texts);
 }
 
-QString CWaveFrame::StatusText(int pane) const {
-    if (pane < 0 || pane >= static_cast<int>(m_panes.size()))
-        return {};
-    return m_panes[static_cast<std::size_t>(pane)]->text();
-}
-
-bool CWaveFrame::IsCommandEnabled(unsigned command) const {
-    // While an operation runs every window waits for it.
-    if (m_framework.IsBusy())
-        return false;
+bool CWaveFrame::CommandEnabled(unsigned command) const {
     const int zoom = m_pView->Paper().GetZoom();
     switch (command) {
     case kCmdZoomSmall:
@@ -385,21 +289,32 @@ bool CWaveFrame::IsCommandEnabled(unsigned command) const {
     case kCmdPrintButton:
         return IsPrintDialogFree() == 1 && !m_framework.IsPrinting();
     default:
-        return m_actions.contains(command);
+        return Action(command) != nullptr;
     }
 }
 
-void CWaveFrame::UpdateCommandStates() {
-    for (const auto& [id, action] : m_actions)
-        action->setEnabled(IsCommandEnabled(id));
+bool CWaveFrame::NeedsBusyFrame(unsigned command) const {
+    switch (command) {
+    case kCmdPrint:
+    case kCmdPrintButton:
+    case kCmdMemo:
+    case kCmdMemoButton:
+    case kCmdDelete:
+    case app::kCmdExportEdf:
+    case app::kCmdExportCsv:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CWaveFrame::CommandStatesUpdated() {
     const int sensitivity = m_pView->Paper().GetSensitivity();
     for (std::size_t i = 0; i < std::size(kSensitivityCommands); ++i)
         Action(kSensitivityCommands[i])->setChecked(static_cast<int>(i) == sensitivity);
 }
 
-void CWaveFrame::OnCommand(unsigned command) {
-    if (!IsCommandEnabled(command))
-        return;
+void CWaveFrame::RunCommand(unsigned command) {
     for (const ZoomCommand& zoom : kZoomCommands) {
         if (zoom.command == command) {
             SetZoom(zoom.zoom);
@@ -439,7 +354,7 @@ void CWaveFrame::OnCommand(unsigned command) {
         break;
     case kCmdClose:
         close();
-        return;
+        break;
     case kCmdPrint:
     case kCmdPrintButton:
         PrintRecord();
@@ -450,22 +365,19 @@ void CWaveFrame::OnCommand(unsigned command) {
         break;
     case kCmdDelete:
         DeleteRecord();
-        return;
-    case app::kCmdExportEdf:
-    case app::kCmdExportCsv:
-        if (m_framework.EnableAllWindows(false) != 0) {
-            const records::CECGContentsData* const shown[] = {m_pRecord.get()};
-            ExportRecords(this, shown, ExportFormatFor(command), *m_pPrompts);
-            m_framework.EnableAllWindows(true);
-        }
         break;
+    case app::kCmdExportEdf:
+    case app::kCmdExportCsv: {
+        const records::CECGContentsData* const shown[] = {m_pRecord.get()};
+        ExportRecords(this, shown, ExportFormatFor(command), Prompts());
+        break;
+    }
     case kCmdHelp:
         OpenHelp();
         break;
     default:
         break;
     }
-    UpdateCommandStates();
 }
 
 void CWaveFrame::SetZoom(int percent) {
@@ -482,81 +394,49 @@ void CWaveFrame::SetSensitivity(int index) {
     UpdateCommandStates();
 }
 
-void CWaveFrame::ShowText(unsigned textId, platform::MessageIcon icon) {
-    m_pPrompts->ShowMessage(platform::LoadText(textId), icon);
-}
-
 void CWaveFrame::PrintRecord() {
-    if (m_framework.EnableAllWindows(false) == 0)
-        return;
-    if (IsReadable(m_pRecord->GetPath())) {
-        m_framework.ClearPrint();
-        m_framework.AppendPrint(m_pRecord.get());
-        // Every wave window's paper leaves its sensitivity in the framework
-        // when it draws; the print takes this window's.
-        m_framework.SetSensitivity(m_pView->Paper().GetSensitivity());
-        PrintRecords(this, m_framework, m_printManager, m_chooser);
-        m_framework.ClearPrint();
-    } else {
+    if (!records::IsLoadableRecordFile(m_pRecord->GetPath())) {
         ShowText(kTextDataNotFound, platform::MessageIcon::Hand);
+        return;
     }
-    m_framework.EnableAllWindows(true);
+    m_framework.SetPrintList({m_pRecord});
+    // Every wave window's paper leaves its sensitivity in the framework
+    // when it draws; the print takes this window's.
+    m_framework.SetSensitivity(m_pView->Paper().GetSensitivity());
+    PrintRecords(this, m_framework, PrintManager(), Chooser());
+    m_framework.ClearPrint();
 }
 
 void CWaveFrame::EditMemo() {
-    if (m_framework.EnableAllWindows(false) == 0)
-        return;
     if (::access(m_pRecord->GetPath().c_str(), W_OK) != 0) {
         if (errno == ENOENT)
             ShowText(kTextDataNotFound, platform::MessageIcon::Hand);
         else
             ShowText(kTextWriteError, platform::MessageIcon::Exclamation);
-    } else if (RunMemoDialog()) {
-        m_pView->UpdateMemo();
-        if (m_refreshList)
-            m_refreshList();
+        return;
     }
-    m_framework.EnableAllWindows(true);
-}
-
-bool CWaveFrame::RunMemoDialog() {
     CUserMemo dialog(*m_pRecord, this);
-    dialog.SetPrompts(m_pPrompts);
-    return dialog.DoModal() == platform::kIdOk;
+    dialog.SetPrompts(&Prompts());
+    if (dialog.DoModal() != platform::kIdOk)
+        return;
+    m_pView->UpdateMemo();
+    if (m_refreshList)
+        m_refreshList();
 }
 
 void CWaveFrame::DeleteRecord() {
-    if (m_framework.EnableAllWindows(false) == 0)
+    if (Prompts().Ask(kDeleteHeading, platform::LoadText(kTextDeleteQuestion),
+                      platform::PromptForm::YesNo) != platform::kIdOk ||
+        m_framework.DeleteRecord(m_pRecord->GetPath()) != records::kRecordFileDone)
         return;
-    bool deleted = false;
-    if (m_pPrompts->Ask(kDeleteHeading, platform::LoadText(kTextDeleteQuestion),
-                        platform::PromptForm::YesNo) == platform::kIdOk)
-        deleted = m_framework.DeleteRecord(m_pRecord->GetPath()) == records::kRecordFileDone;
-    m_framework.EnableAllWindows(true);
-    if (!deleted) {
-        UpdateCommandStates();
-        return;
-    }
     // The window goes first, so the refreshed list has no window that
-    // shows a deleted file.
-    const std::function<void()> refresh = m_refreshList;
-    close();
-    if (refresh)
-        refresh();
-}
-
-void CWaveFrame::OpenHelp() {
-    const std::string path = BuildManualPath(kTextManual);
-    if (!OpenDocument(path)) {
-        m_pPrompts->ShowMessage(platform::FormatText(platform::LoadText(kTextCannotOpenDocument),
-                                                     {std::string_view(path)}),
-                                platform::MessageIcon::Exclamation);
-    }
-}
-
-void CWaveFrame::EnableForBusy(bool enable) {
-    setEnabled(enable);
-    UpdateCommandStates();
+    // shows a deleted file; it can close once the windows are enabled.
+    WhenIdle([this] {
+        const std::function<void()> refresh = m_refreshList;
+        close();
+        if (refresh)
+            refresh();
+    });
 }
 
 void CWaveFrame::ApplyLanguage() {
@@ -572,45 +452,22 @@ void CWaveFrame::ApplyLanguage() {
     UpdateCommandStates();
 }
 
-QMenu* CWaveFrame::BuildContextMenu() {
-    auto* menu = new QMenu(this);
-    menu->addAction(Action(kCmdMemo));
-    menu->addAction(Action(kCmdPrint));
-    menu->addAction(Action(kCmdDelete));
-    TranslateMenu(menu);
+QWidget* CWaveFrame::CommandView() const {
+    return m_pView;
+}
+
+std::vector<unsigned> CWaveFrame::ContextCommands() const {
+    return {kCmdMemo, kCmdPrint, kCmdDelete};
+}
+
+void CWaveFrame::OnActivated() {
     UpdateCommandStates();
-    return menu;
 }
 
-void CWaveFrame::contextMenuEvent(QContextMenuEvent* event) {
-    if (!PopupContextMenu(*m_pView, *event, [this] { return BuildContextMenu(); }))
-        QMainWindow::contextMenuEvent(event);
-}
-
-void CWaveFrame::changeEvent(QEvent* event) {
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
-        return;
-    UpdateCommandStates();
-    // While an operation's dialog works with the windows disabled, it
-    // stays in front.
-    const app::WindowHandle front = m_framework.GetFrontWindow();
-    if (front == nullptr || front == static_cast<const QWidget*>(this))
-        return;
-    BringWindowForward(const_cast<QWidget*>(static_cast<const QWidget*>(front)));
-}
-
-void CWaveFrame::closeEvent(QCloseEvent* event) {
-    if (m_framework.IsBusy()) {
-        event->ignore();
-        return;
-    }
+void CWaveFrame::OnClosing() {
     // Unregistered at once: the window itself goes when the event loop
     // next runs.
-    if (m_bRegistered)
-        m_framework.UnregisterWindow(m_key);
-    m_bRegistered = false;
-    QMainWindow::closeEvent(event);
+    Unregister();
 }
 
 } // namespace ui

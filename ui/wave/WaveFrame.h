@@ -3,28 +3,15 @@
 // the record commands print, delete and user memo.
 #pragma once
 
-#include "app/ECGFramework.h"
-#include "render/PrintJob.h"
-#include "ui/PrintRecords.h"
-#include "ui/dialogs/WindowPrompts.h"
+#include "records/RecordList.h"
+#include "ui/CommandFrame.h"
 
-#include <QMainWindow>
-
-#include <array>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 
-class QAction;
 class QComboBox;
 class QLabel;
-class QMenu;
 class QToolBar;
-
-namespace records {
-class CECGContentsData;
-}
 
 namespace ui {
 
@@ -58,70 +45,56 @@ inline constexpr unsigned kSensitivityList = 295;
 inline constexpr unsigned kSensitivityLabel = 32892;
 } // namespace wave
 
-class CWaveFrame : public QMainWindow {
+class CWaveFrame : public CCommandFrame, public app::IRecordWindow {
     Q_OBJECT
 public:
-    // The window of one record. It keeps its own copy, read from the
-    // record's file, so a refill of the list cannot pull the record away
-    // under it; Record().IsLoaded() tells whether that read worked.
-    // `refreshList` is called after the window deleted its record or
-    // changed its memo, so the main list follows.
-    CWaveFrame(app::CECGFramework& framework, const records::CECGContentsData& record,
+    // The window of one record, which it shares with the list: a refill of
+    // the list leaves it to the window. `refreshList` is called after the
+    // window deleted its record or changed its memo, so the main list
+    // follows.
+    CWaveFrame(app::CECGFramework& framework, records::RecordRef record,
                std::function<void()> refreshList, QWidget* parent = nullptr);
     ~CWaveFrame() override;
 
     records::CECGContentsData& Record() { return *m_pRecord; }
-    // The registry key and title: the program's name, "：" and the file name.
-    const std::string& Key() const { return m_key; }
     // Registers the window under its key; false when another has it.
     bool Register();
 
+    // app::IRecordWindow
+    const std::string& Key() const override { return m_key; }
+    void Destroy() override { delete this; }
     // Re-applies the interface language to menus, toolbars and panes.
-    void ApplyLanguage();
-    // The busy frame's part for this window: disabled, its buttons greyed.
-    void EnableForBusy(bool enable);
-    // Runs one command of the table, as the menu, toolbars, accelerators
-    // and context menu do; a disabled command does nothing.
-    void OnCommand(unsigned command);
-    bool IsCommandEnabled(unsigned command) const;
-    QString StatusText(int pane) const;
-    void SetPrompts(platform::IUserPrompts* prompts);
-    void SetPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
+    void ApplyLanguage() override;
 
     CWaveView& View() { return *m_pView; }
-    QAction* Action(unsigned command) const;
     QComboBox& SensitivityList() { return *m_pSensitivity; }
     QToolBar& ToolBar() { return *m_pToolBar; }
     QToolBar& ScaleBar() { return *m_pScaleBar; }
-    // The context menu of the view, translated.
-    QMenu* BuildContextMenu();
 
 protected:
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool CommandEnabled(unsigned command) const override;
+    bool NeedsBusyFrame(unsigned command) const override;
+    void RunCommand(unsigned command) override;
+    QWidget* CommandView() const override;
+    std::vector<unsigned> ContextCommands() const override;
+    void CommandStatesUpdated() override;
+    void OnActivated() override;
+    void OnClosing() override;
 
 private:
     void CreateActions();
-    void CreateMenus();
     void CreateToolBars();
-    void CreateStatusBar();
     void ApplyButtonTexts();
-    void UpdateCommandStates();
     void UpdateStatus();
-    void ShowText(unsigned textId, platform::MessageIcon icon);
 
     void SetZoom(int percent);
     void SetSensitivity(int index);
     void PrintRecord();
     void DeleteRecord();
     void EditMemo();
-    // The memo dialog on this window's record; true when it saved.
-    bool RunMemoDialog();
-    void OpenHelp();
+    void Unregister();
 
-    app::CECGFramework& m_framework;
-    std::unique_ptr<records::CECGContentsData> m_pRecord;
+    records::RecordRef m_pRecord;
     std::function<void()> m_refreshList;
     std::string m_key;
     bool m_bRegistered = false;
@@ -130,12 +103,6 @@ private:
     QToolBar* m_pScaleBar = nullptr;
     QLabel* m_pSensitivityLabel = nullptr;
     QComboBox* m_pSensitivity = nullptr;
-    std::array<QLabel*, 4> m_panes{};
-    std::map<unsigned, QAction*> m_actions;
-    CWindowPrompts m_windowPrompts;
-    platform::IUserPrompts* m_pPrompts = &m_windowPrompts;
-    render::CPrintManager m_printManager;
-    PrinterChooser m_chooser = ShowPrintDialog;
 };
 
 } // namespace ui

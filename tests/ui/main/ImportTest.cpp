@@ -2,6 +2,7 @@
 // import of a device plugged in (once per plugging-in), and the import
 // command's card copy, both through the import dialog, the list refilled
 // with the new records marked new.
+#include "app/BusyScope.h"
 #include "device/VirtualDevices.h"
 #include "device/sim/SimCard.h"
 #include "device/sim/SimIdentity.h"
@@ -96,9 +97,11 @@ TEST_F(ImportTest, WatcherWaitsWhileTheWindowsAreBusy) {
     Open();
     ui::CDemoDevice demo;
     ASSERT_TRUE(demo.Plug());
-    ASSERT_EQ(framework.EnableAllWindows(false), 1);
-    frame->OnDeviceTimer();
-    ASSERT_EQ(framework.EnableAllWindows(true), 1);
+    {
+        const app::CBusyScope busy(framework);
+        ASSERT_TRUE(busy);
+        frame->OnDeviceTimer();
+    }
     EXPECT_EQ(Dialogs(), 0);
     // The device was seen while busy; it imports only when plugged in anew.
     frame->OnDeviceTimer();

@@ -6,6 +6,7 @@
 #include "ui/SinoraView.h"
 #include "ui/Translate.h"
 #include "ui/main/MainWindowFixture.h"
+#include "ui/wave/WaveFrame.h"
 
 #include <QAction>
 #include <QLabel>
@@ -125,10 +126,10 @@ TEST_F(MainWindowTest, DeleteRefusesARecordOpenInAWaveWindow) {
     AddRecord("d2401030000_0003.ecg");
     Open();
     Select({0, 1, 2});
-    QWidget waveWindow;
+    const records::RecordRef third = framework.GetSelected(2);
+    ui::CWaveFrame waveWindow(framework, third, {});
     waveWindow.show();
-    const records::CECGContentsData& third = *framework.GetSelected(2);
-    ASSERT_TRUE(framework.RegisterWindow(app::CECGFramework::RecordWindowKey(third), &waveWindow));
+    ASSERT_TRUE(waveWindow.Register());
 
     frame->OnCommand(app::kCmdDelete);
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -139,7 +140,7 @@ TEST_F(MainWindowTest, DeleteRefusesARecordOpenInAWaveWindow) {
     EXPECT_TRUE(frame->isEnabled());
 
     // Once that window is gone the same command asks, and deletes on yes.
-    framework.UnregisterWindow(app::CECGFramework::RecordWindowKey(third));
+    framework.UnregisterWindow(waveWindow);
     prompts.answers.push_back(platform::kIdOk);
     frame->OnCommand(app::kCmdDelete);
     EXPECT_EQ(List().RecordCount(), 0);

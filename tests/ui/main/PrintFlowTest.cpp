@@ -5,6 +5,8 @@
 #include "support/PdfRaster.h"
 #include "ui/PrintRecords.h"
 #include "ui/main/MainWindowFixture.h"
+#include "ui/wave/RecordWindows.h"
+#include "ui/wave/WaveFixture.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -75,7 +77,7 @@ TEST_F(PrintFlowTest, MarkedRecordsPrintWithoutAskingWhenNothingIsSelected) {
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(Pages(), 2);
     // The marked records go in folder order; the title names the first.
-    EXPECT_TRUE(TitleIs("Rhythmora - " + framework.GetPrint(0)->GetFileName()));
+    EXPECT_TRUE(TitleIs("Rhythmora - " + framework.PrintList().at(0)->GetFileName()));
     EXPECT_FALSE(framework.IsPrinting());
     EXPECT_TRUE(frame->isEnabled());
 }
@@ -204,6 +206,32 @@ TEST_F(PrintFlowTest, PrintDialogLockHeldByAnotherProcess) {
     holder.write("\n");
     ASSERT_TRUE(holder.waitForFinished(10000));
     EXPECT_EQ(ui::IsPrintDialogFree(), 1);
+}
+
+// The list may refill at any moment (another window refreshes it): a job
+// and a wave window keep the records they hold.
+TEST_F(PrintFlowTest, ARefillLeavesTheRecordsOfAJobAndAWaveWindowWhole) {
+    ui::CMainFrame& window = Open();
+    framework.GetOptions().maxWaveDialog = 30;
+    Select({0, 1});
+    const records::RecordRef shown = framework.GetSelected(1);
+    ASSERT_EQ(ui::OpenRecordWindow(framework, &window, shown), 1);
+    ui::CWaveFrame* wave = testsupport::FindWaveFrame(framework, *shown);
+    ASSERT_NE(wave, nullptr);
+    window.SetPrinterChooser([this, &window](QPrinter& printer, QWidget*) {
+        window.RefreshList();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        return true;
+    });
+    window.OnCommand(app::kCmdPrint);
+
+    EXPECT_EQ(Pages(), 2);
+    EXPECT_EQ(framework.Records().Find(shown.get()), nullptr) << "the list holds new records";
+    window.RefreshList();
+    EXPECT_EQ(&wave->Record(), shown.get());
+    EXPECT_FALSE(wave->grab().isNull());
+    EXPECT_EQ(wave->StatusText(0).isEmpty(), false);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_F(MainWindowTest, RefillListsValidRecordsByDescendingSortKey) {
     EXPECT_EQ(ListedNames(),
               (std::vector<std::string>{"d2501010000_0002.ecg", "d2401010000_0001.ecg",
                                         "p2601010000_0003.ecg"}));
-    EXPECT_EQ(framework.GetListedCount(), 3);
+    EXPECT_EQ(framework.Records().Count(), 3);
     EXPECT_EQ(List().currentIndex().row(), 0);
     EXPECT_EQ(List().SelectedItemCount(), 1);
     ASSERT_EQ(framework.GetSelectedCount(), 1);
@@ -101,7 +101,7 @@ TEST_F(MainWindowTest, FilterKeepsTheChosenAnalysisGroups) {
         framework.GetOptions().searchColumns = c.switches;
         frame->RefreshList();
         EXPECT_EQ(ListedNames(), c.listed);
-        EXPECT_EQ(framework.GetListedCount(), static_cast<int>(c.listed.size()));
+        EXPECT_EQ(framework.Records().Count(), static_cast<int>(c.listed.size()));
     }
 }
 

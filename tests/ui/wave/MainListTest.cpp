@@ -2,6 +2,7 @@
 // takes the record off the main list too.
 #include "ui/main/MainWindowFixture.h"
 #include "ui/wave/RecordWindows.h"
+#include "ui/wave/WaveFixture.h"
 #include "ui/wave/WaveFrame.h"
 
 namespace {
@@ -16,10 +17,10 @@ TEST_F(WaveMainListTest, DeletingFromTheWaveWindowEmptiesTheMainList) {
     AddRecord("d2401020000_0002.ecg");
     ui::CMainFrame& window = Open();
     ASSERT_EQ(ListedNames().size(), 2u);
-    records::CECGContentsData* record = List().Model().Records().back().get();
+    const records::RecordRef record = List().Model().Records().back();
     const std::string name = record->GetFileName();
-    ASSERT_EQ(ui::OpenRecordWindow(framework, &window, *record), 1);
-    ui::CWaveFrame* wave = ui::WaveFrameOf(framework.FindRecordWindow(*record));
+    ASSERT_EQ(ui::OpenRecordWindow(framework, &window, record), 1);
+    ui::CWaveFrame* wave = testsupport::FindWaveFrame(framework, *record);
     ASSERT_NE(wave, nullptr);
     wave->SetPrompts(&prompts);
 

@@ -15,14 +15,14 @@ class RecordWindowsTest : public WaveWindowTest {};
 TEST_F(RecordWindowsTest, OpeningAnOpenRecordAgainRaisesItsWindow) {
     auto& record = AddRecord("d2401010000_0001.ecg");
     Select({&record});
-    ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, record), 1);
+    ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(record)), 1);
     ui::CWaveFrame* first = Frame(record);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->windowTitle().toStdString(), app::CECGFramework::RecordWindowKey(record));
     EXPECT_EQ(first->parent(), nullptr);
 
     first->showMinimized();
-    EXPECT_EQ(ui::OpenRecordWindow(framework, nullptr, record), 1);
+    EXPECT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(record)), 1);
     EXPECT_EQ(framework.GetRecordWindowCount(), 1);
     EXPECT_EQ(Frame(record), first);
     EXPECT_FALSE(first->isMinimized());
@@ -55,7 +55,7 @@ TEST_F(RecordWindowsTest, OpeningStopsWhenTheLimitIsReached) {
 TEST_F(RecordWindowsTest, ARecordOpenedAloneFillsTheScreen) {
     auto& record = AddRecord("d2401010000_0001.ecg");
     Select({&record});
-    ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, record), 1);
+    ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(record)), 1);
     EXPECT_TRUE(Frame(record)->windowState().testFlag(Qt::WindowMaximized));
 }
 
@@ -82,9 +82,9 @@ TEST_F(RecordWindowsTest, SeveralRecordsCascadeFromTheParentsCorner) {
 
 TEST_F(RecordWindowsTest, AnUnreadableRecordOpensNoWindow) {
     const std::string path = data.Write("d2401010000_0001.ecg", "not a record");
-    records::CECGContentsData broken;
-    broken.SetPath(path);
-    Select({&broken});
+    auto broken = std::make_shared<records::CECGContentsData>();
+    broken->SetPath(path);
+    framework.SetSelected({broken});
     EXPECT_EQ(ui::OpenRecordWindow(framework, nullptr, broken), 0);
     EXPECT_EQ(framework.GetRecordWindowCount(), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{platform::LoadText(10019)});
@@ -94,7 +94,7 @@ TEST_F(RecordWindowsTest, AnUnreadableRecordOpensNoWindow) {
 TEST_F(RecordWindowsTest, AWindowOutlivesTheListsRecord) {
     auto& record = AddRecord("d2401010000_0001.ecg", 80);
     Select({&record});
-    ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, record), 1);
+    ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(record)), 1);
     ui::CWaveFrame* frame = Frame(record);
     framework.ClearSelected();
     owned.clear();
@@ -115,7 +115,7 @@ TEST_F(RecordWindowsTest, ClosingAWindowUnregistersIt) {
     EXPECT_EQ(Frame(*chosen[1]), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    ui::CloseAllRecordWindows(framework);
+    framework.CloseAllRecordWindows();
     EXPECT_EQ(framework.GetRecordWindowCount(), 0);
 }
 

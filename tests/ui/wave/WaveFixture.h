@@ -1,6 +1,5 @@
 // Wave windows over record files made by the test, in English, with the
-// prompts scripted, the settings in a temporary home and a window host
-// that runs the wave windows' half of the busy frame.
+// prompts scripted and the settings in a temporary home.
 #pragma once
 
 #include "app/ECGFramework.h"
@@ -24,16 +23,20 @@
 
 namespace testsupport {
 
-class WaveHost : public app::IWindowHost {
-public:
-    explicit WaveHost(app::CECGFramework& framework) : m_framework(framework) {}
-    app::WindowHandle ForegroundWindow() override { return QApplication::activeWindow(); }
-    void EnableWindows(bool enable) override { ui::EnableRecordWindows(m_framework, enable); }
-    void FocusWindow(app::WindowHandle) override {}
-
-private:
-    app::CECGFramework& m_framework;
-};
+// The wave window the framework has registered for a record, among the
+// program's windows; nullptr when none is.
+inline ui::CWaveFrame* FindWaveFrame(const app::CECGFramework& framework,
+                                     const records::CECGContentsData& record) {
+    const app::IRecordWindow* registered = framework.FindRecordWindow(record);
+    if (registered == nullptr)
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* frame = qobject_cast<ui::CWaveFrame*>(widget);
+        if (frame != nullptr && frame == registered)
+            return frame;
+    }
+    return nullptr;
+}
 
 class WaveWindowTest : public testing::Test {
 protected:
@@ -45,12 +48,10 @@ protected:
         framework.GetOptions().dirHdd = data.Path();
         framework.GetOptions().maxWaveDialog = 30;
         framework.SetPrompts(&prompts);
-        framework.SetWindowHost(&host);
     }
     ~WaveWindowTest() override {
-        ui::CloseAllRecordWindows(framework);
+        framework.CloseAllRecordWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        framework.SetWindowHost(nullptr);
         app::ReleaseLanguages();
     }
 
@@ -65,11 +66,20 @@ protected:
         std::vector<std::uint16_t> samples(sampleCount);
         for (std::size_t i = 0; i < samples.size(); ++i)
             samples[i] = static_cast<std::uint16_t>(i % sampleRate < 10 ? 2600 : 2048);
-        auto record = std::make_unique<records::CECGContentsData>();
+        auto record = std::make_shared<records::CECGContentsData>();
         record->SetPath(data.Write(name, records::BuildRecordFile(fields, samples, true)));
         record->Load();
-        owned.push_back(std::move(record));
-        return *owned.back();
+        owned.push_back(record);
+        return *record;
+    }
+
+    // The shared reference of a record the test added.
+    records::RecordRef Ref(const records::CECGContentsData& record) const {
+        for (const records::RecordRef& held : owned) {
+            if (held.get() == &record)
+                return held;
+        }
+        return nullptr;
     }
 
     // Records named d24010100NN_00NN.ecg, NN from `first`.
@@ -84,15 +94,17 @@ protected:
     }
 
     void Select(const std::vector<records::CECGContentsData*>& chosen) {
-        framework.ClearSelected();
+        app::CECGFramework::RecordList selected;
         for (records::CECGContentsData* record : chosen)
-            framework.AppendSelected(record);
+            selected.push_back(Ref(*record));
+        framework.SetSelected(std::move(selected));
     }
 
     // The window of a record opened alone, shown at a fixed size.
     ui::CWaveFrame& OpenAlone(records::CECGContentsData& record) {
         Select({&record});
-        EXPECT_EQ(ui::OpenRecordWindow(framework, nullptr, record, [this] { ++refreshes; }), 1);
+        EXPECT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(record), [this] { ++refreshes; }),
+                  1);
         ui::CWaveFrame* frame = Frame(record);
         EXPECT_NE(frame, nullptr);
         frame->SetPrompts(&prompts);
@@ -103,7 +115,7 @@ protected:
     }
 
     ui::CWaveFrame* Frame(const records::CECGContentsData& record) {
-        return ui::WaveFrameOf(framework.FindRecordWindow(record));
+        return FindWaveFrame(framework, record);
     }
 
     std::vector<std::string> Messages() const {
@@ -117,8 +129,7 @@ protected:
     TempFolder home;
     ScriptedPrompts prompts;
     app::CECGFramework framework;
-    WaveHost host{framework};
-    std::vector<std::unique_ptr<records::CECGContentsData>> owned;
+    std::vector<records::RecordRef> owned;
     int refreshes = 0;
 
 private:

@@ -3,6 +3,8 @@
 // delete that closes the window, the memo refusals and the busy frame.
 #include "ui/wave/WaveFixture.h"
 
+#include "app/BusyScope.h"
+
 #include "app/StatusTexts.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
@@ -261,7 +263,7 @@ TEST_F(WaveFrameTest, OpenWindowsFollowALanguageChange) {
     ui::CWaveFrame& frame = OpenAlone(AddRecord("d2401010000_0001.ecg"));
     const QString english = frame.Action(kCmdMemoButton)->iconText();
     app::Languages().SelectLanguageId(0x0411);
-    ui::BroadcastApplyLanguage(framework);
+    framework.ApplyLanguageToRecordWindows();
     const QString japanese = QString::fromStdString(platform::LoadText(62103));
     EXPECT_NE(japanese, english);
     EXPECT_EQ(frame.Action(kCmdMemoButton)->iconText(), japanese);
@@ -272,14 +274,15 @@ TEST_F(WaveFrameTest, OpenWindowsFollowALanguageChange) {
 
 TEST_F(WaveFrameTest, TheBusyFrameDisablesTheWindowAndItsCommands) {
     ui::CWaveFrame& frame = OpenAlone(AddRecord("d2401010000_0001.ecg"));
-    ASSERT_EQ(framework.EnableAllWindows(false), 1);
-    EXPECT_FALSE(frame.isEnabled());
-    EXPECT_FALSE(frame.Action(kCmdZoomSmall)->isEnabled());
-    EXPECT_FALSE(frame.Action(kCmdPrintButton)->isEnabled());
-    frame.OnCommand(kCmdZoomSmall);
-    EXPECT_EQ(frame.View().Paper().GetZoom(), 150);
-
-    ASSERT_EQ(framework.EnableAllWindows(true), 1);
+    {
+        const app::CBusyScope busy(framework);
+        ASSERT_TRUE(busy);
+        EXPECT_FALSE(frame.isEnabled());
+        EXPECT_FALSE(frame.Action(kCmdZoomSmall)->isEnabled());
+        EXPECT_FALSE(frame.Action(kCmdPrintButton)->isEnabled());
+        frame.OnCommand(kCmdZoomSmall);
+        EXPECT_EQ(frame.View().Paper().GetZoom(), 150);
+    }
     EXPECT_TRUE(frame.isEnabled());
     EXPECT_TRUE(frame.Action(kCmdZoomSmall)->isEnabled());
     EXPECT_TRUE(frame.Action(kCmdPrintButton)->isEnabled());
@@ -287,11 +290,12 @@ TEST_F(WaveFrameTest, TheBusyFrameDisablesTheWindowAndItsCommands) {
 
 TEST_F(WaveFrameTest, AWindowOpenedDuringAnOperationWaitsForIt) {
     auto& record = AddRecord("d2401010000_0001.ecg");
-    ASSERT_EQ(framework.EnableAllWindows(false), 1);
-    Select({&record});
-    ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, record), 1);
-    EXPECT_FALSE(Frame(record)->isEnabled());
-    framework.EnableAllWindows(true);
+    {
+        const app::CBusyScope busy(framework);
+        Select({&record});
+        ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(record)), 1);
+        EXPECT_FALSE(Frame(record)->isEnabled());
+    }
     EXPECT_TRUE(Frame(record)->isEnabled());
 }
 

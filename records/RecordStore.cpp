@@ -1,0 +1,64 @@
+#include "records/RecordStore.h"
+
+#include "records/RecordFolder.h"
+
+#include <algorithm>
+#include <set>
+
+namespace records {
+
+void CRecordStore::Refill(const std::string& folder,
+                          std::span<const int, kSearchSwitchCount> switches) {
+    std::set<std::string> marked;
+    for (const RecordRef& record : m_records) {
+        if (record->IsChecked())
+            marked.insert(record->GetPath());
+    }
+    RecordPtrs found;
+    if (!folder.empty()) {
+        found = GatherRecordFolder(folder);
+        LoadAll(found);
+        FilterRecords(found, switches);
+    }
+    for (const RecordRef& record : found) {
+        if (marked.contains(record->GetPath()))
+            record->ToggleChecked();
+    }
+    m_records = std::move(found);
+    // A copy: an observer may detach while it is told.
+    for (IRecordObserver* observer : std::vector(m_observers))
+        observer->RecordsReplaced();
+}
+
+RecordRef CRecordStore::Find(const CECGContentsData* record) const {
+    const auto found =
+        std::find_if(m_records.begin(), m_records.end(),
+                     [record](const RecordRef& held) { return held.get() == record; });
+    return found == m_records.end() ? nullptr : *found;
+}
+
+bool CRecordStore::AnyMarked() const {
+    return std::any_of(m_records.begin(), m_records.end(),
+                       [](const RecordRef& record) { return record->IsChecked(); });
+}
+
+void CRecordStore::ToggleMark(CECGContentsData& record) {
+    record.ToggleChecked();
+    NotifyChanged(record);
+}
+
+void CRecordStore::NotifyChanged(const CECGContentsData& record) {
+    for (IRecordObserver* observer : std::vector(m_observers))
+        observer->RecordChanged(record);
+}
+
+void CRecordStore::Attach(IRecordObserver& observer) {
+    if (std::find(m_observers.begin(), m_observers.end(), &observer) == m_observers.end())
+        m_observers.push_back(&observer);
+}
+
+void CRecordStore::Detach(IRecordObserver& observer) {
+    std::erase(m_observers, &observer);
+}
+
+} // namespace records

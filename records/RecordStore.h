@@ -1,0 +1,64 @@
+// The records of the data folder that the windows list. The store owns the
+// list and shares each record with whoever holds it (a window showing it, a
+// print job), so a refill never pulls a record away from under anyone; the
+// views register as observers and are told when the list is replaced or a
+// record changes, as a document tells its views.
+//
+//     class CMyView : public records::IRecordObserver { ... };
+//     store.Attach(view);          // the view now follows the store
+//     store.Refill(folder, switches);  // -> view.RecordsReplaced()
+//     store.ToggleMark(record);        // -> view.RecordChanged(record)
+//     store.Detach(view);          // before the view goes
+#pragma once
+
+#include "records/RecordList.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace records {
+
+class IRecordObserver {
+public:
+    // The store holds a new list. Records of the old list stay valid for
+    // whoever still holds them.
+    virtual void RecordsReplaced() = 0;
+    // A listed record changed what it shows: its memo or its print mark.
+    virtual void RecordChanged(const CECGContentsData& record) = 0;
+
+protected:
+    ~IRecordObserver() = default;
+};
+
+class CRecordStore {
+public:
+    CRecordStore() = default;
+    CRecordStore(const CRecordStore&) = delete;
+    CRecordStore& operator=(const CRecordStore&) = delete;
+
+    // Gathers the folder's records, loads them, keeps those the search
+    // switches let through in the folder's order, and carries each print
+    // mark over to the new record of the same path. No folder lists nothing.
+    void Refill(const std::string& folder, std::span<const int, kSearchSwitchCount> switches);
+    // The listed records in the folder's order.
+    const RecordPtrs& Records() const { return m_records; }
+    int Count() const { return static_cast<int>(m_records.size()); }
+    // The listed record at that address; empty for any other.
+    RecordRef Find(const CECGContentsData* record) const;
+    bool AnyMarked() const;
+
+    void ToggleMark(CECGContentsData& record);
+    // Tells the views that a record's memo changed.
+    void NotifyChanged(const CECGContentsData& record);
+
+    // An observer must detach before it goes; it may detach while told.
+    void Attach(IRecordObserver& observer);
+    void Detach(IRecordObserver& observer);
+
+private:
+    RecordPtrs m_records;
+    std::vector<IRecordObserver*> m_observers;
+};
+
+} // namespace records
