@@ -1,10 +1,14 @@
-// The main window on a data folder of 10,000 records: the time from
-// creating the window to its first paint, scrolling the whole list (each
-// thumbnail drawn only when its item shows), and the resident memory.
+// The main window on a data folder of records (10,000, or --records=N): the
+// time from creating the window to its first paint on a first start (every
+// file read) and on the next one (the summaries from the cache), scrolling
+// the whole list (each thumbnail drawn only when its item shows), a change
+// of the search switches, opening a wave window, and the resident memory.
 #include "app/ECGFramework.h"
 #include "bench/RecordFolderFixture.h"
+#include "records/ECGContentsData.h"
 #include "ui/MainFrame.h"
 #include "ui/RecordListView.h"
+#include "ui/wave/RecordWindows.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -13,6 +17,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -24,26 +29,47 @@ QApplication& Application() {
     return *application;
 }
 
-void BM_MainWindowOnTenThousandRecords(benchmark::State& state) {
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The window made at `start` shown, filled and painted; the milliseconds
+// since `start`.
+double FirstPaint(ui::CMainFrame& frame, std::chrono::steady_clock::time_point start) {
+    frame.resize(1000, 700);
+    frame.show();
+    frame.RefreshList();
+    frame.grab();
+    return MillisecondsSince(start);
+}
+
+void BM_MainWindow(benchmark::State& state) {
     const std::string& folder = bench::Folder();
+    const std::string cache = folder + ".summaries.cache";
     Application();
     for (auto _ : state) {
+        std::filesystem::remove(cache);
+        double firstStartMs = 0;
+        {
+            app::CECGFramework framework;
+            framework.GetOptions().dirHdd = folder;
+            framework.Records().SetSummaryCache(cache);
+            const auto start = std::chrono::steady_clock::now();
+            ui::CMainFrame frame(framework);
+            firstStartMs = FirstPaint(frame, start);
+        }
         app::CECGFramework framework;
         framework.GetOptions().dirHdd = folder;
         framework.GetOptions().maxImageListSize = 100;
+        framework.Records().SetSummaryCache(cache);
         const auto start = std::chrono::steady_clock::now();
         ui::CMainFrame frame(framework);
-        frame.resize(1000, 700);
-        frame.show();
-        frame.RefreshList();
-        frame.grab();
-        const double firstPaintMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        const double nextStartMs = FirstPaint(frame, start);
         ui::CSinora2View& list = frame.List();
         const int drawnAtStart = list.Thumbnails().DrawCount();
-
         const double firstPaintMb = static_cast<double>(bench::ResidentKb()) / 1024.0;
+
         const auto scrollStart = std::chrono::steady_clock::now();
         QScrollBar* bar = list.verticalScrollBar();
         const int step = list.viewport()->height();
@@ -57,25 +83,52 @@ void BM_MainWindowOnTenThousandRecords(benchmark::State& state) {
                 peakKb = std::max(peakKb, bench::ResidentKb());
         }
         peakKb = std::max(peakKb, bench::ResidentKb());
-        const double scrollSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - scrollStart).count();
-        state.counters["first_paint_ms"] = firstPaintMs;
+        const double scrollSeconds = MillisecondsSince(scrollStart) / 1000.0;
+
+        // Only the fast rates, then every record again.
+        app::CECGOptions& options = framework.GetOptions();
+        const auto filterStart = std::chrono::steady_clock::now();
+        options.searchColumns = {0, 0, 1, 0, 0, 0};
+        list.ApplyFilter();
+        const int filtered = list.RecordCount();
+        options.searchColumns = {1, 1, 1, 1, 1, 1};
+        list.ApplyFilter();
+        const double filterMs = MillisecondsSince(filterStart) / 2;
+
+        framework.GetOptions().maxWaveDialog = 30;
+        framework.SetSelected({framework.Records().Records().back()});
+        const auto waveStart = std::chrono::steady_clock::now();
+        ui::OpenRecordWindow(framework, &frame, framework.Records().Records().back());
+        QApplication::processEvents();
+        const double waveMs = MillisecondsSince(waveStart);
+        framework.CloseAllRecordWindows();
+
+        state.counters["first_start_ms"] = firstStartMs;
+        state.counters["next_start_ms"] = nextStartMs;
         state.counters["records"] = list.RecordCount();
         state.counters["thumbnails_first_paint"] = drawnAtStart;
         state.counters["thumbnails_scrolled"] = list.Thumbnails().DrawCount();
         state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
-        std::printf("first paint of %d records: %.0f ms, %d thumbnails drawn, resident %.1f MB\n",
-                    list.RecordCount(), firstPaintMs, drawnAtStart, firstPaintMb);
+        state.counters["filter_ms"] = filterMs;
+        state.counters["wave_window_ms"] = waveMs;
+        std::printf("first paint of %d records: first start %.0f ms, next start %.0f ms, %d "
+                    "thumbnails drawn, resident %.1f MB\n",
+                    list.RecordCount(), firstStartMs, nextStartMs, drawnAtStart, firstPaintMb);
         std::printf(
             "scrolling the whole list: %.1f s, %d thumbnails drawn, peak resident %.1f MB\n",
             scrollSeconds, list.Thumbnails().DrawCount(), static_cast<double>(peakKb) / 1024.0);
+        std::printf("search switches applied: %.1f ms (%d of them fast); a wave window opens "
+                    "in %.1f ms\n",
+                    filterMs, filtered, waveMs);
     }
+    std::filesystem::remove(cache);
 }
-BENCHMARK(BM_MainWindowOnTenThousandRecords)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    bench::TakeRecordCount(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,11 +1,18 @@
-// Gathering and loading a data folder of 10,000 full-length records: the
-// time a warm-cache refill of the record list takes and the memory the
-// loaded records hold.
+// Gathering a data folder of full-length records (10,000, or --records=N):
+// the time a warm-cache refill of the record list takes beside a plain read
+// of the same files, a refill that finds every file unchanged, and the
+// memory the listed records hold.
 #include "bench/RecordFolderFixture.h"
 #include "records/RecordFolder.h"
+#include "records/RecordList.h"
 
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -16,46 +23,92 @@ namespace {
 using bench::Folder;
 using bench::ResidentKb;
 
+// What `find FOLDER -exec cat {} +` does with the bytes: every file read
+// once, one after the other, nothing checked.
+std::size_t ReadEveryFile(const std::string& folder) {
+    std::size_t total = 0;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return 0;
+    std::array<char, 64 * 1024> buffer;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const int fd = ::open((folder + "/" + entry->d_name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+            total += static_cast<std::size_t>(got);
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return total;
+}
+
 // Runs first, before any other benchmark has grown the heap.
-void BM_ResidentGrowthOfLoadedFolder(benchmark::State& state) {
+void BM_ResidentGrowthOfListedFolder(benchmark::State& state) {
     const std::string& folder = Folder();
     for (auto _ : state) {
         const long before = ResidentKb();
-        auto list = records::GatherRecordFolder(folder);
-        records::LoadAll(list);
+        records::RecordPtrs list = records::GatherRecordFolder(folder);
         const long after = ResidentKb();
         benchmark::DoNotOptimize(list.data());
         const double growthMb = static_cast<double>(after - before) / 1024.0;
         state.counters["records"] = static_cast<double>(list.size());
         state.counters["rss_growth_MB"] = growthMb;
-        std::printf("resident growth holding %zu loaded records: %.1f MB\n", list.size(), growthMb);
+        std::printf("resident growth holding %zu listed records: %.1f MB\n", list.size(), growthMb);
     }
 }
-BENCHMARK(BM_ResidentGrowthOfLoadedFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResidentGrowthOfListedFolder)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_GatherAndLoadFolder(benchmark::State& state) {
+void BM_RawReadOfFolder(benchmark::State& state) {
     const std::string& folder = Folder();
-    records::LoadAll(records::GatherRecordFolder(folder)); // warm the page cache
-    records::RecordPtrs list;
-    std::chrono::steady_clock::duration total{};
+    ReadEveryFile(folder); // warm the page cache
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = ReadEveryFile(folder);
+    state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_RawReadOfFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the list command does: every file read and checked, the records
+// filtered and sorted.
+void BM_GatherFolder(benchmark::State& state) {
+    const std::string& folder = Folder();
+    records::RecordPtrs list = records::GatherRecordFolder(folder); // warm the page cache
     for (auto _ : state) {
         state.PauseTiming();
         list.clear();
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
         list = records::GatherRecordFolder(folder);
-        records::LoadAll(list);
-        total += std::chrono::steady_clock::now() - start;
+        records::SortByDescendingKey(list);
         benchmark::DoNotOptimize(list.data());
     }
     state.counters["records"] = static_cast<double>(list.size());
-    std::printf("gather + load of %zu records: %.1f ms (mean of %lld runs)\n", list.size(),
-                std::chrono::duration<double, std::milli>(total).count() /
-                    static_cast<double>(state.iterations()),
-                static_cast<long long>(state.iterations()));
 }
-BENCHMARK(BM_GatherAndLoadFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GatherFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A refill of the window's list after an import: every file unchanged
+// since the last one is taken again without being read.
+void BM_RefillUnchangedFolder(benchmark::State& state) {
+    const std::string& folder = Folder();
+    records::CFolderSummaries known;
+    known.Reset(folder);
+    records::RecordPtrs list = records::GatherRecordFolder(folder, &known);
+    for (auto _ : state) {
+        list = records::GatherRecordFolder(folder, &known);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["records"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_RefillUnchangedFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    bench::TakeRecordCount(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,7 @@
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
 #include "records/ECGContentsData.h"
+#include "records/SampleHold.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -18,6 +19,8 @@ constexpr unsigned kTextExists = 62758;
 constexpr unsigned kTextNotWritten = 62759;
 constexpr unsigned kTextSameTarget = 62762;
 constexpr unsigned kTextRecordTarget = 62769;
+// The file went, or changed, since the list read it.
+constexpr unsigned kTextRecordGone = 51012;
 
 using platform::FormatText;
 using platform::LoadText;
@@ -93,6 +96,13 @@ ExportOutcome RunExport(const std::vector<ExportItem>& items, const IExportForma
         const ExportItem& item = items[i];
         std::string bytes;
         std::string problem;
+        // A listed record is a summary: its samples are read for its file
+        // and forgotten after it.
+        const records::CSampleHold samples(*item.pRecord);
+        if (!samples) {
+            outcome.problem = item.pRecord->GetFileName() + ": " + LoadText(kTextRecordGone);
+            return outcome;
+        }
         if (!format.Generate(*item.pRecord, bytes, problem)) {
             outcome.problem = item.pRecord->GetFileName() + ": " + problem;
             return outcome;

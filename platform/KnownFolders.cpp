@@ -163,6 +163,13 @@ std::string ConfigFolder() {
     return JoinPath(HomeFolder(), ".config");
 }
 
+std::string CacheFolder() {
+    if (std::optional<std::string> cache = AbsoluteEnv("XDG_CACHE_HOME")) {
+        return WithoutTrailingSlash(std::move(*cache));
+    }
+    return JoinPath(HomeFolder(), ".cache");
+}
+
 std::string DocumentsFolder() {
     if (std::optional<std::string> documents = AbsoluteEnv("XDG_DOCUMENTS_DIR")) {
         return WithoutTrailingSlash(std::move(*documents));

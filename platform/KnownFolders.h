@@ -13,6 +13,8 @@ std::string DocumentsFolder();
 std::string CommonDocumentsFolder();
 // $XDG_CONFIG_HOME, else $HOME/.config.
 std::string ConfigFolder();
+// $XDG_CACHE_HOME, else $HOME/.cache.
+std::string CacheFolder();
 // $XDG_RUNTIME_DIR/rhythmora, else (unset or unusable) /tmp/rhythmora-<uid>;
 // created with mode 0700 when missing. "" when neither is the user's own.
 std::string RuntimeFolder();

@@ -114,6 +114,7 @@ void CECGContentsData::Reset() {
     m_bLoaded = 0;
     m_nSampleCount = 0;
     m_pSampleBytes.reset();
+    m_bSamplesKept = false;
     m_header.fill(0);
     m_memo = Memo{};
     m_indicators = AnalysisIndicators{};
@@ -142,12 +143,73 @@ void CECGContentsData::Load() {
         ++m_nLoadFailures;
         return;
     }
-    ByteReader in(std::span<const std::uint8_t>(buf.data(), *got));
-    if (!SerializeRead(in)) {
+    LoadBytes(std::span<const std::uint8_t>(buf.data(), *got));
+}
+
+void CECGContentsData::LoadBytes(std::span<const std::uint8_t> bytes) {
+    ByteReader in(bytes);
+    const bool read = SerializeRead(in);
+    m_bSamplesKept = HasSamples();
+    if (!read) {
         ++m_nLoadFailures;
         return;
     }
     m_bLoaded = 1;
+}
+
+void CECGContentsData::LoadSummary() {
+    Load();
+    m_bSamplesKept = false;
+    DropSamples();
+}
+
+void CECGContentsData::LoadSummary(std::span<const std::uint8_t> bytes) {
+    if (m_nLoadFailures > 1) {
+        return;
+    }
+    Reset();
+    if (!HasRecordExtension(m_strPath)) {
+        m_bLoaded = 1;
+        return;
+    }
+    LoadBytes(bytes);
+    m_bSamplesKept = false;
+    DropSamples();
+}
+
+bool CECGContentsData::LoadSamples() const {
+    if (HasSamples()) {
+        return true;
+    }
+    if (m_nKind != 1 || !m_bLoaded) {
+        return false;
+    }
+    const platform::CUniqueFd fd = OpenRegularFile(m_strPath);
+    if (!fd.IsValid()) {
+        return false;
+    }
+    std::array<std::uint8_t, kHeaderSize + SampleAreaSize(kMaxSamples)> buf;
+    const auto got = platform::ReadUpTo(fd.Get(), buf);
+    const std::size_t areaSize = SampleAreaSize(static_cast<std::uint32_t>(m_nSampleCount));
+    // The file must still hold the recording that was loaded: the same
+    // header (a memo save keeps it byte for byte) and intact samples.
+    if (!got || *got < kHeaderSize + areaSize ||
+        !std::equal(m_header.begin(), m_header.end(), buf.begin())) {
+        return false;
+    }
+    const std::span<const std::uint8_t> area(buf.data() + kHeaderSize, areaSize);
+    if (SampleChecksum(area) != ReadLe16(m_header, kOffChecksum)) {
+        return false;
+    }
+    m_pSampleBytes = std::make_unique_for_overwrite<std::uint8_t[]>(areaSize);
+    std::copy(area.begin(), area.end(), m_pSampleBytes.get());
+    return true;
+}
+
+void CECGContentsData::DropSamples() const {
+    if (!m_bSamplesKept && m_nSampleHolds == 0) {
+        m_pSampleBytes.reset();
+    }
 }
 
 bool CECGContentsData::SerializeRead(ByteReader& in) {
@@ -166,14 +228,11 @@ bool CECGContentsData::SerializeRead(ByteReader& in) {
     if (!area) {
         return false;
     }
-    m_pSampleBytes = std::make_unique_for_overwrite<std::uint8_t[]>(areaSize);
-    std::copy(area->begin(), area->end(), m_pSampleBytes.get());
-    m_tRecorded = ReadLe32(m_header, kOffRecordedTime);
-    m_nFlags = ReadLe32(m_header, kOffFlags);
-    if (!Decode()) {
-        m_pSampleBytes.reset();
+    if (!DecodeArea(*area)) {
         return false;
     }
+    m_pSampleBytes = std::make_unique_for_overwrite<std::uint8_t[]>(areaSize);
+    std::copy(area->begin(), area->end(), m_pSampleBytes.get());
 
     // From here on a failure keeps the samples: the record stays viewable.
     const auto tail = in.Rest();
@@ -192,13 +251,19 @@ bool CECGContentsData::SerializeRead(ByteReader& in) {
     return true;
 }
 
-bool CECGContentsData::Decode() {
-    const std::uint32_t n = ReadLe32(m_header, kOffSampleCount);
-    const std::span<const std::uint8_t> area(m_pSampleBytes.get(), SampleAreaSize(n));
+bool CECGContentsData::DecodeArea(std::span<const std::uint8_t> area) {
     if (ReadLe32(m_header, kOffMagic) != kMagic ||
         SampleChecksum(area) != ReadLe16(m_header, kOffChecksum)) {
         return false;
     }
+    DecodeHeader();
+    return true;
+}
+
+void CECGContentsData::DecodeHeader() {
+    const std::uint32_t n = ReadLe32(m_header, kOffSampleCount);
+    m_tRecorded = ReadLe32(m_header, kOffRecordedTime);
+    m_nFlags = ReadLe32(m_header, kOffFlags);
     const std::uint16_t rate = ReadLe16(m_header, kOffSampleRate);
     m_nSampleRate = rate != 0 ? rate : kDefaultSampleRate;
     const unsigned kind = m_header[kOffKind] & 0x03;
@@ -213,6 +278,20 @@ bool CECGContentsData::Decode() {
     m_nViewStartMs = m_nRangeStartMs = 0;
     m_nViewEndMs = m_nRangeEndMs = durationMs;
     m_bLoaded = 1;
+}
+
+bool CECGContentsData::RestoreSummary(std::span<const std::uint8_t> header,
+                                      std::span<const std::uint8_t> memo) {
+    if (header.size() != kHeaderSize || memo.size() != kMemoBlockSize ||
+        ReadLe32(header, kOffMagic) != kMagic || ReadLe32(header, kOffSampleCount) > kMaxSamples ||
+        ReadLe32(header, kOffUsableMarker) == kUnusableMarker || !HasRecordExtension(m_strPath)) {
+        return false;
+    }
+    Reset();
+    m_nKind = 1;
+    std::copy(header.begin(), header.end(), m_header.begin());
+    DecodeHeader();
+    ReadMemo(memo);
     return true;
 }
 
@@ -240,18 +319,22 @@ bool CECGContentsData::IsValidFile() const {
     }
     std::array<std::uint8_t, kHeaderSize + SampleAreaSize(kMaxSamples)> buf;
     const auto got = platform::ReadUpTo(fd.Get(), buf);
-    if (!got || *got < kHeaderSize) {
+    return got && IsValidFile(std::span<const std::uint8_t>(buf.data(), *got));
+}
+
+bool CECGContentsData::IsValidFile(std::span<const std::uint8_t> bytes) const {
+    if (!HasRecordExtension(m_strPath) || bytes.size() < kHeaderSize) {
         return false;
     }
-    const std::span<const std::uint8_t> header(buf.data(), kHeaderSize);
+    const std::span<const std::uint8_t> header = bytes.first(kHeaderSize);
     const std::uint32_t n = ReadLe32(header, kOffSampleCount);
     if (ReadLe32(header, kOffMagic) != kMagic || n > kMaxSamples ||
         ReadLe32(header, kOffUsableMarker) == kUnusableMarker ||
-        *got < kHeaderSize + SampleAreaSize(n)) {
+        bytes.size() < kHeaderSize + SampleAreaSize(n)) {
         return false;
     }
-    const std::span<const std::uint8_t> area(buf.data() + kHeaderSize, SampleAreaSize(n));
-    return SampleChecksum(area) == ReadLe16(header, kOffChecksum);
+    return SampleChecksum(bytes.subspan(kHeaderSize, SampleAreaSize(n))) ==
+           ReadLe16(header, kOffChecksum);
 }
 
 int CECGContentsData::Save() {
@@ -261,12 +344,20 @@ int CECGContentsData::Save() {
     if (m_bUnreadTail || (platform::FileExists(m_strPath) && !platform::CanWrite(m_strPath))) {
         return 0;
     }
-    return platform::WriteFileAtomic(m_strPath, SerializeWrite()) ? 1 : 0;
+    // A summary writes back the samples the file holds, once it is sure
+    // they are still the ones it loaded.
+    const bool borrowed = !HasSamples();
+    if (borrowed && !LoadSamples()) {
+        return 0;
+    }
+    const bool saved = platform::WriteFileAtomic(m_strPath, SerializeWrite());
+    if (borrowed) {
+        DropSamples();
+    }
+    return saved ? 1 : 0;
 }
 
-std::string CECGContentsData::SerializeWrite() const {
-    const auto n = static_cast<std::uint32_t>(m_nSampleCount);
-    const std::size_t areaSize = SampleAreaSize(n);
+std::array<std::uint8_t, kMemoBlockSize> CECGContentsData::MemoBlock() const {
     std::array<std::uint8_t, kMemoBlockSize> memo{};
     for (std::size_t k = 0; k < kMemoItemCount; ++k) {
         const std::size_t at = MemoItemOffset(k);
@@ -277,7 +368,18 @@ std::string CECGContentsData::SerializeWrite() const {
     }
     WriteLe16(memo, kOffMemoCommentLength, static_cast<std::uint16_t>(m_memo.strComment.size()));
     std::memcpy(memo.data() + kOffMemoComment, m_memo.strComment.data(), m_memo.strComment.size());
+    return memo;
+}
 
+std::string CECGContentsData::GetMemoBytes() const {
+    const auto memo = MemoBlock();
+    return std::string(memo.begin(), memo.end());
+}
+
+std::string CECGContentsData::SerializeWrite() const {
+    const auto n = static_cast<std::uint32_t>(m_nSampleCount);
+    const std::size_t areaSize = SampleAreaSize(n);
+    const auto memo = MemoBlock();
     std::string out;
     out.reserve(MemoBlockOffset(n) + kMemoBlockSize);
     out.append(m_header.begin(), m_header.end());
@@ -292,7 +394,7 @@ std::uint16_t CECGContentsData::GetRecordNumber() const {
 }
 
 CECGContentsData::Sample CECGContentsData::GetSample(int i) const {
-    if (m_nKind != 1 || i < 0 || i >= m_nSampleCount) {
+    if (m_nKind != 1 || i < 0 || i >= m_nSampleCount || !HasSamples()) {
         return {-1, -1};
     }
     const std::span<const std::uint8_t> area(m_pSampleBytes.get(), SampleAreaSize(m_nSampleCount));

@@ -39,6 +39,23 @@ public:
     // samples are usable; a load that found the file damaged counts a
     // failure, and after two failures Load no longer reads.
     void Load();
+    // Load, keeping what a list shows (header, summary, memo) but not the
+    // samples, which a list of thousands of records would mostly hold for
+    // nothing: LoadSamples reads them when a view needs them.
+    void LoadSummary();
+    // The same from a file's bytes already read (the record's path names
+    // the file).
+    void LoadSummary(std::span<const std::uint8_t> bytes);
+    // Reads the samples a summary left out; false when the file no longer
+    // holds the recording that was loaded (gone, or changed). The samples
+    // are a cache of the file's, so reading or forgetting them changes
+    // nothing the record shows; a record is not to be held from two
+    // threads at once.
+    bool LoadSamples() const;
+    // Forgets the samples of a summary; LoadSamples reads them again.
+    // Samples that a whole Load read, or that a CSampleHold holds, stay.
+    void DropSamples() const;
+    bool HasSamples() const { return m_pSampleBytes != nullptr; }
     // Writes the memo back into the file, keeping header and samples byte
     // for byte. 0 when the file is write-protected or cannot be written (the
     // old file then stays as it was), else 1. A record without samples
@@ -47,6 +64,8 @@ public:
     // Quick check of the file at the path without keeping anything: a record
     // file whose header and samples are intact and that is not marked unusable.
     bool IsValidFile() const;
+    // The same check on a file's bytes (the path decides the extension).
+    bool IsValidFile(std::span<const std::uint8_t> bytes) const;
     // Drops samples, memo and the values taken from the file.
     void Reset();
 
@@ -89,6 +108,14 @@ public:
     int GetViewEndMs() const { return m_nViewEndMs; }
     int GetRangeStartMs() const { return m_nRangeStartMs; }
     int GetRangeEndMs() const { return m_nRangeEndMs; }
+
+    // What a summary holds beyond the path, for a cache of summaries: the
+    // header as read and the memo block; a record restored from them is
+    // the record LoadSummary made.
+    std::span<const std::uint8_t> GetHeaderBytes() const { return m_header; }
+    std::string GetMemoBytes() const;
+    // False (the record unchanged) when the bytes are no valid summary.
+    bool RestoreSummary(std::span<const std::uint8_t> header, std::span<const std::uint8_t> memo);
 
     // Memo. Texts are UTF-8 here and UTF-16LE in the file; a text setter keeps
     // at most 30 UTF-16 code units and never half of a surrogate pair.
@@ -133,12 +160,19 @@ private:
     // Reading fills the record from the file's bytes and returns false on a
     // damaged file; writing gives the bytes of the whole file.
     bool SerializeRead(ByteReader& in);
+    void LoadBytes(std::span<const std::uint8_t> bytes);
+    // Checks the sample area against the header, then decodes the header;
+    // false when they do not hold a record.
+    bool DecodeArea(std::span<const std::uint8_t> area);
+    void DecodeHeader();
+    std::array<std::uint8_t, kMemoBlockSize> MemoBlock() const;
     std::string SerializeWrite() const;
-    bool Decode();
     void ReadMemo(std::span<const std::uint8_t> block);
 
     std::string MemoText(MemoItem item) const;
     void SetMemoText(MemoItem item, std::string_view text);
+
+    friend class CSampleHold;
 
     int m_nLoadFailures = 0;
     int m_nSampleRate = kDefaultSampleRate;
@@ -166,7 +200,10 @@ private:
     // A decoded array (8 bytes a sample against 1.5) would make a list of
     // thousands of records several times larger.
     int m_nSampleCount = 0;
-    std::unique_ptr<std::uint8_t[]> m_pSampleBytes;
+    mutable std::unique_ptr<std::uint8_t[]> m_pSampleBytes;
+    // A whole Load keeps its samples for good; a summary's stay while held.
+    bool m_bSamplesKept = false;
+    mutable int m_nSampleHolds = 0;
     // The header as read, written back as it is; device values nothing here
     // interprets (offsets 4, 15, 48, 50, ...) live only in it.
     std::array<std::uint8_t, kHeaderSize> m_header{};

@@ -1,11 +1,16 @@
 #include "records/RecordFolder.h"
 
 #include "platform/Files.h"
+#include "platform/UniqueFd.h"
 #include "records/ParallelFor.h"
 
+#include <fcntl.h>
+
+#include <array>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace records {
 
@@ -41,14 +46,79 @@ bool IsFileEntry(const dirent& entry, const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+FileStamp StampOf(const struct stat& st) {
+    constexpr std::int64_t kNsPerSecond = 1000000000;
+    return FileStamp{static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_size),
+                     st.st_mtim.tv_sec * kNsPerSecond + st.st_mtim.tv_nsec,
+                     st.st_ctim.tv_sec * kNsPerSecond + st.st_ctim.tv_nsec};
+}
+
+// What one file of the folder gave.
+struct Found {
+    FileStamp stamp;
+    RecordRef record;
+};
+
+// Reads and checks one file; no record for a file that is no record.
+Found ReadRecordFile(const std::string& path) {
+    Found found;
+    const platform::CUniqueFd fd(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat st {};
+    if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return found;
+    }
+    found.stamp = StampOf(st);
+    std::array<std::uint8_t, kMaxRecordFileSize> buf;
+    const auto got = platform::ReadUpTo(fd.Get(), buf);
+    if (!got) {
+        return found;
+    }
+    const std::span<const std::uint8_t> bytes(buf.data(), *got);
+    auto record = std::make_shared<CECGContentsData>();
+    record->SetPath(path);
+    if (record->IsValidFile(bytes)) {
+        record->LoadSummary(bytes);
+        found.record = std::move(record);
+    }
+    return found;
+}
+
 } // namespace
 
-RecordPtrs GatherRecordFolder(const std::string& folder) {
+void CFolderSummaries::Reset(std::string folder) {
+    m_strFolder = std::move(folder);
+    m_entries.clear();
+    m_bChanged = true;
+}
+
+void CFolderSummaries::Replace(std::unordered_map<std::string, Entry> entries) {
+    if (entries.size() != m_entries.size()) {
+        m_bChanged = true;
+    } else {
+        for (const auto& [name, entry] : entries) {
+            const auto old = m_entries.find(name);
+            if (old == m_entries.end() || old->second.stamp != entry.stamp ||
+                old->second.record != entry.record) {
+                m_bChanged = true;
+                break;
+            }
+        }
+    }
+    m_entries = std::move(entries);
+}
+
+void CFolderSummaries::Put(std::string name, Entry entry) {
+    m_entries.insert_or_assign(std::move(name), std::move(entry));
+    m_bChanged = true;
+}
+
+RecordPtrs GatherRecordFolder(const std::string& folder, CFolderSummaries* known) {
     RecordPtrs records;
     if (folder.empty()) {
         return records;
     }
-    std::vector<std::string> paths;
+    std::vector<std::string> names;
     {
         const DirHandle dir(folder);
         if (dir.Get() == nullptr) {
@@ -61,28 +131,45 @@ RecordPtrs GatherRecordFolder(const std::string& folder) {
             if (name == "." || name == ".." || platform::TemporaryTarget(name)) {
                 continue;
             }
-            std::string path = platform::JoinPath(folder, name);
-            if (IsFileEntry(*entry, path)) {
-                paths.push_back(std::move(path));
+            if (IsFileEntry(*entry, platform::JoinPath(folder, name))) {
+                names.emplace_back(name);
             }
         }
     }
 
-    // Each check reads its own file; the slots keep the enumeration order.
-    records.resize(paths.size());
-    ParallelFor(paths.size(), [&](std::size_t i) {
-        auto record = std::make_shared<CECGContentsData>();
-        record->SetPath(paths[i]);
-        if (record->IsValidFile()) {
-            records[i] = std::move(record);
+    // Each slot is filled by one thread; the slots keep the enumeration
+    // order.
+    std::vector<Found> found(names.size());
+    ParallelFor(names.size(), [&](std::size_t i) {
+        const std::string path = platform::JoinPath(folder, names[i]);
+        if (known != nullptr) {
+            const auto entry = known->Entries().find(names[i]);
+            struct stat st {};
+            if (entry != known->Entries().end() && ::stat(path.c_str(), &st) == 0 &&
+                S_ISREG(st.st_mode) && StampOf(st) == entry->second.stamp) {
+                found[i] = {entry->second.stamp, entry->second.record};
+                return;
+            }
         }
+        found[i] = ReadRecordFile(path);
     });
-    std::erase(records, nullptr);
-    return records;
-}
 
-void LoadAll(std::span<const RecordRef> records) {
-    ParallelFor(records.size(), [records](std::size_t i) { records[i]->Load(); });
+    std::unordered_map<std::string, CFolderSummaries::Entry> entries;
+    records.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (found[i].record == nullptr) {
+            continue;
+        }
+        records.push_back(found[i].record);
+        if (known != nullptr) {
+            entries.emplace(std::move(names[i]),
+                            CFolderSummaries::Entry{found[i].stamp, std::move(found[i].record)});
+        }
+    }
+    if (known != nullptr) {
+        known->Replace(std::move(entries));
+    }
+    return records;
 }
 
 } // namespace records

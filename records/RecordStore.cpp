@@ -1,6 +1,6 @@
 #include "records/RecordStore.h"
 
-#include "records/RecordFolder.h"
+#include "records/SummaryCache.h"
 
 #include <algorithm>
 #include <set>
@@ -10,21 +10,35 @@ namespace records {
 void CRecordStore::Refill(const std::string& folder,
                           std::span<const int, kSearchSwitchCount> switches) {
     std::set<std::string> marked;
-    for (const RecordRef& record : m_records) {
+    for (const RecordRef& record : m_gathered) {
         if (record->IsChecked())
             marked.insert(record->GetPath());
     }
-    RecordPtrs found;
-    if (!folder.empty()) {
-        found = GatherRecordFolder(folder);
-        LoadAll(found);
-        FilterRecords(found, switches);
+    if (m_summaries.Folder() != folder || m_summaries.Entries().empty()) {
+        if (m_strCacheFile.empty() || folder.empty() ||
+            !ReadSummaryCache(m_strCacheFile, folder, m_summaries))
+            m_summaries.Reset(folder);
     }
-    for (const RecordRef& record : found) {
-        if (marked.contains(record->GetPath()))
+    m_gathered = GatherRecordFolder(folder, &m_summaries);
+    if (!m_strCacheFile.empty() && !folder.empty() && m_summaries.Changed() &&
+        WriteSummaryCache(m_strCacheFile, m_summaries))
+        m_summaries.MarkSaved();
+    for (const RecordRef& record : m_gathered) {
+        if (!record->IsChecked() && marked.contains(record->GetPath()))
             record->ToggleChecked();
     }
-    m_records = std::move(found);
+    m_records = m_gathered;
+    FilterRecords(m_records, switches);
+    TellReplaced();
+}
+
+void CRecordStore::Filter(std::span<const int, kSearchSwitchCount> switches) {
+    m_records = m_gathered;
+    FilterRecords(m_records, switches);
+    TellReplaced();
+}
+
+void CRecordStore::TellReplaced() {
     // A copy: an observer may detach while it is told.
     for (IRecordObserver* observer : std::vector(m_observers))
         observer->RecordsReplaced();

@@ -11,6 +11,7 @@
 //     store.Detach(view);          // before the view goes
 #pragma once
 
+#include "records/RecordFolder.h"
 #include "records/RecordList.h"
 
 #include <span>
@@ -37,10 +38,19 @@ public:
     CRecordStore(const CRecordStore&) = delete;
     CRecordStore& operator=(const CRecordStore&) = delete;
 
-    // Gathers the folder's records, loads them, keeps those the search
-    // switches let through in the folder's order, and carries each print
-    // mark over to the new record of the same path. No folder lists nothing.
+    // Where the summaries are kept between runs (see SummaryCache.h); none
+    // by default.
+    void SetSummaryCache(std::string file) { m_strCacheFile = std::move(file); }
+
+    // Gathers the folder's records as summaries (a file unchanged since the
+    // last refill, or since the cache was written, is not read again),
+    // keeps those the search switches let through in the folder's order,
+    // and carries each print mark over to the new record of the same path.
+    // No folder lists nothing.
     void Refill(const std::string& folder, std::span<const int, kSearchSwitchCount> switches);
+    // Applies other search switches to the records last gathered, without
+    // going to the folder.
+    void Filter(std::span<const int, kSearchSwitchCount> switches);
     // The listed records in the folder's order.
     const RecordPtrs& Records() const { return m_records; }
     int Count() const { return static_cast<int>(m_records.size()); }
@@ -57,7 +67,13 @@ public:
     void Detach(IRecordObserver& observer);
 
 private:
+    void TellReplaced();
+
+    // Every record the folder held at the last refill, and those listed.
+    RecordPtrs m_gathered;
     RecordPtrs m_records;
+    CFolderSummaries m_summaries;
+    std::string m_strCacheFile;
     std::vector<IRecordObserver*> m_observers;
 };
 

@@ -31,7 +31,8 @@ CECGBasePaper::CECGBasePaper(int mapMode, double unitsPerMmX, double unitsPerMmY
 
 void CECGBasePaper::SetData(const records::CECGContentsData* pRecord) {
     m_pRecord = pRecord;
-    const int count = pRecord != nullptr ? pRecord->GetSampleCount() : 0;
+    // A record whose samples could not be read draws no trace.
+    const int count = pRecord != nullptr && pRecord->HasSamples() ? pRecord->GetSampleCount() : 0;
     m_pSamples = std::make_unique<double[]>(static_cast<std::size_t>(count > 0 ? count : 0));
     m_nSamples = count > 0 ? count : 0;
     for (int i = 0; i < m_nSamples; ++i)

@@ -445,7 +445,8 @@ void CMainFrame::EditMemo() {
         return;
     }
     const records::RecordRef record = m_framework.GetSelected(0);
-    record->Load();
+    // The memo as the file holds it now.
+    record->LoadSummary();
     if (const unsigned refusal = app::CheckRecordWritable(record->GetPath()); refusal != 0) {
         ShowText(refusal, refusal == kTextDataNotFound ? platform::MessageIcon::Hand
                                                        : platform::MessageIcon::Exclamation);

@@ -4,6 +4,7 @@
 #include "platform/NamedLock.h"
 #include "platform/ResourceText.h"
 #include "records/ECGContentsData.h"
+#include "records/SampleHold.h"
 #include "ui/PagedTarget.h"
 #include "ui/PaperOutput.h"
 
@@ -68,8 +69,11 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     // refreshing it) cannot pull them away.
     const app::CECGFramework::RecordList held = framework.PrintList();
     std::vector<const records::CECGContentsData*> list;
-    for (const records::RecordRef& record : held)
+    std::vector<std::unique_ptr<records::CSampleHold>> samples;
+    for (const records::RecordRef& record : held) {
+        samples.push_back(std::make_unique<records::CSampleHold>(*record));
         list.push_back(record.get());
+    }
     const PrintingScope printing(framework);
     const std::string documentName = render::CPrintManager::DocumentName(list);
 

@@ -83,6 +83,10 @@ void CSinora2View::Refill() {
     m_framework.Records().Refill(m_document.m_strDataFolder, options.searchColumns);
 }
 
+void CSinora2View::ApplyFilter() {
+    m_framework.Records().Filter(m_framework.GetOptions().searchColumns);
+}
+
 void CSinora2View::RecordsReplaced() {
     setUpdatesEnabled(false);
     m_framework.ClearSelected();

@@ -31,6 +31,9 @@ public:
     // switches (marks kept by path); the list shows its records in
     // descending sort-key order, the first selected and focused.
     void Refill();
+    // The list with the settings' search switches applied anew to the
+    // records the store holds.
+    void ApplyFilter();
     // Mode as records::kSortBy...; the same mode twice without force
     // reverses it.
     void Sort(int mode, bool force);

@@ -2,6 +2,8 @@
 
 #include "app/Language.h"
 #include "app/StartUp.h"
+#include "platform/Files.h"
+#include "platform/KnownFolders.h"
 #include "platform/ShareFolder.h"
 #include "ui/Artwork.h"
 #include "ui/DemoDevice.h"
@@ -57,6 +59,9 @@ bool CSinora2App::StartUp(const StartOptions& startOptions) {
     app::LoadSettings(options);
     app::ConfigureDeviceLink(options);
     m_framework.LoadPlugins(platform::ShareFolder());
+    // A start with a large folder need not read every record again.
+    m_framework.Records().SetSummaryCache(
+        platform::JoinPath(platform::CacheFolder(), "rhythmora/summaries.cache"));
 
     m_pMainFrame = std::make_unique<CMainFrame>(m_framework);
     m_pChannel = std::make_unique<CInstanceChannel>(app::kInstanceLockName);

@@ -185,7 +185,8 @@ void CSinoraView::OnSearch() {
     CSearchDlg dialog(options, this);
     if (dialog.DoModal() == platform::kIdOk) {
         UpdateSearchLook();
-        m_document.UpdateAllViews();
+        // Other switches need no new look at the folder.
+        m_pList->ApplyFilter();
     } else {
         m_pList->setFocus();
     }

@@ -1,6 +1,7 @@
 #include "ui/ThumbnailCache.h"
 
 #include "records/ECGContentsData.h"
+#include "records/SampleHold.h"
 #include "ui/QPainterDC.h"
 
 #include <QPainter>
@@ -40,7 +41,7 @@ int CThumbnailCache::Capacity() const {
 
 const QImage& CThumbnailCache::Thumbnail(records::CECGContentsData& record) {
     if (!record.IsLoaded())
-        record.Load();
+        record.LoadSummary();
     if (record.HasImageSlot() && record.GetImageSlot() >= 0 && record.GetImageSlot() < Count())
         return m_images[static_cast<std::size_t>(record.GetImageSlot())];
     if (Count() >= Capacity())
@@ -76,6 +77,9 @@ void CThumbnailCache::Draw(records::CECGContentsData& record, QImage& image) {
 }
 
 void CThumbnailCache::DrawInto(records::CECGContentsData& record, QImage& target) {
+    // The list's records are summaries: the samples are read for the
+    // drawing and forgotten after it.
+    const records::CSampleHold samples(record);
     QPainter painter(&target);
     QPainterDC dc(painter, false);
     m_preview.SetTextMeasure(dc.Measure());

@@ -45,13 +45,10 @@ TEST(RecordFolder, ListsRecordFilesOnly) {
     EXPECT_EQ(SortedNames(list),
               (std::vector<std::string>{"a.ecg", "b.ECG", "filelink.ecg", "recordecg"}));
     for (const auto& record : list) {
-        EXPECT_FALSE(record->IsLoaded()) << "samples are read when a row needs them";
-        EXPECT_EQ(record->GetPath(), dir.File(record->GetFileName()));
-    }
-
-    LoadAll(list);
-    for (const auto& record : list) {
+        EXPECT_TRUE(record->IsLoaded());
+        EXPECT_FALSE(record->HasSamples()) << "samples are read when a view needs them";
         EXPECT_EQ(record->GetSampleCount(), 24);
+        EXPECT_EQ(record->GetPath(), dir.File(record->GetFileName()));
     }
 }
 
@@ -82,7 +79,6 @@ TEST(RecordFolder, LargeFolderKeepsEnumerationOrder) {
     }
     EXPECT_EQ(names, expected);
 
-    LoadAll(list);
     for (const auto& record : list) {
         CECGContentsData alone;
         alone.SetPath(record->GetPath());

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,11 @@ std::vector<std::string> Names(const CRecordStore& store) {
 
 class RecordStoreTest : public ::testing::Test {
 protected:
+    // Saved as every save is: a new file renamed into place.
     void Add(const std::string& name) {
         const std::vector<std::uint16_t> samples(125, 2048);
-        folder.Write(name, records::BuildRecordFile({}, samples, true));
+        const std::string file = folder.Write(".new", records::BuildRecordFile({}, samples, true));
+        std::filesystem::rename(file, folder.File(name));
     }
 
     testsupport::TempFolder folder;
@@ -95,11 +98,53 @@ TEST_F(RecordStoreTest, ARecordHeldElsewhereOutlivesTheRefill) {
     EXPECT_EQ(store.Find(held.get()), held);
 
     store.Refill(folder.Path(), kAll);
-    // A new object for the same file; the old one is still whole.
+    EXPECT_EQ(store.Records().front(), held) << "an unchanged file keeps its record";
+
+    // The file is saved anew: the list takes a new record, the old one
+    // stays whole for its holder.
+    Add("d2401010000_0001.ecg");
+    store.Refill(folder.Path(), kAll);
     EXPECT_NE(store.Records().front(), held);
     EXPECT_EQ(store.Find(held.get()), nullptr);
     EXPECT_EQ(held->GetFileName(), "d2401010000_0001.ecg");
     EXPECT_EQ(held->GetSampleCount(), 125);
+}
+
+TEST_F(RecordStoreTest, TheSearchSwitchesApplyWithoutGoingToTheFolder) {
+    Add("d2401010000_0001.ecg");
+    store.Attach(views);
+    store.Refill(folder.Path(), kAll);
+    std::filesystem::remove_all(folder.Path());
+    const std::array<int, records::kSearchSwitchCount> fastOnly{0, 0, 1, 0, 0, 0};
+    store.Filter(fastOnly);
+    EXPECT_EQ(store.Count(), 0);
+    store.Filter(kAll);
+    EXPECT_EQ(Names(store), std::vector<std::string>{"d2401010000_0001.ecg"});
+    EXPECT_EQ(views.events, (std::vector<std::string>{"replaced", "replaced", "replaced"}));
+}
+
+TEST_F(RecordStoreTest, TheNextRunTakesTheSummariesFromTheCache) {
+    const std::string cache = folder.File("cache/rhythmora/summaries.cache");
+    Add("d2401010000_0001.ecg");
+    Add("d2401010001_0002.ecg");
+    store.SetSummaryCache(cache);
+    store.Refill(folder.Path(), kAll);
+    ASSERT_TRUE(std::filesystem::exists(cache));
+    const std::string written = testsupport::ReadFile(cache);
+
+    CRecordStore next;
+    next.SetSummaryCache(cache);
+    next.Refill(folder.Path(), kAll);
+    EXPECT_EQ(Names(next), Names(store));
+    EXPECT_EQ(testsupport::ReadFile(cache), written) << "nothing changed, nothing written";
+
+    // A damaged cache is no cache: the folder is read, the cache written anew.
+    testsupport::WriteFile(cache, "damaged");
+    CRecordStore third;
+    third.SetSummaryCache(cache);
+    third.Refill(folder.Path(), kAll);
+    EXPECT_EQ(Names(third), Names(store));
+    EXPECT_EQ(testsupport::ReadFile(cache).size(), written.size());
 }
 
 TEST_F(RecordStoreTest, AnObserverMayDetachWhileItIsTold) {

@@ -62,7 +62,7 @@ int MaxWindows(const app::CECGFramework& framework) {
 int OpenRecordWindow(app::CECGFramework& framework, QWidget* parent,
                      const records::RecordRef& record, std::function<void()> refreshList) {
     if (!record->IsLoaded())
-        record->Load();
+        record->LoadSummary();
     if (!record->IsLoaded()) {
         Tell(framework, kTextInvalidFile, platform::MessageIcon::Hand);
         return 0;

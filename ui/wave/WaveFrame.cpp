@@ -131,7 +131,7 @@ QFont ScaleFont() {
 
 CWaveFrame::CWaveFrame(app::CECGFramework& framework, records::RecordRef record,
                        std::function<void()> refreshList, QWidget* parent)
-    : CCommandFrame(framework, parent), m_pRecord(std::move(record)),
+    : CCommandFrame(framework, parent), m_pRecord(std::move(record)), m_samples(*m_pRecord),
       m_refreshList(std::move(refreshList)),
       m_key(app::CECGFramework::RecordWindowKey(*m_pRecord)) {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "records/RecordList.h"
+#include "records/SampleHold.h"
 #include "ui/CommandFrame.h"
 
 #include <functional>
@@ -95,6 +96,8 @@ private:
     void Unregister();
 
     records::RecordRef m_pRecord;
+    // The samples stay read while the window shows them.
+    records::CSampleHold m_samples;
     std::function<void()> m_refreshList;
     std::string m_key;
     bool m_bRegistered = false;

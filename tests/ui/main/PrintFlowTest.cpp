@@ -219,6 +219,12 @@ TEST_F(PrintFlowTest, ARefillLeavesTheRecordsOfAJobAndAWaveWindowWhole) {
     ui::CWaveFrame* wave = testsupport::FindWaveFrame(framework, *shown);
     ASSERT_NE(wave, nullptr);
     window.SetPrinterChooser([this, &window](QPrinter& printer, QWidget*) {
+        // Every file saved anew meanwhile: the list takes new records.
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+            std::filesystem::copy_file(entry.path(), home.File("copy"),
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::rename(home.File("copy"), entry.path());
+        }
         window.RefreshList();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf));
