@@ -15,9 +15,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -27,6 +30,13 @@ QApplication& Application() {
     static char* argv[] = {name, nullptr};
     static QApplication* application = new QApplication(argc, argv);
     return *application;
+}
+
+// Viewports per scroll step: 1 draws every thumbnail; more passes over
+// the list sooner (`--scroll-step=K`).
+int& ScrollStep() {
+    static int step = 1;
+    return step;
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -72,7 +82,7 @@ void BM_MainWindow(benchmark::State& state) {
 
         const auto scrollStart = std::chrono::steady_clock::now();
         QScrollBar* bar = list.verticalScrollBar();
-        const int step = list.viewport()->height();
+        const int step = list.viewport()->height() * ScrollStep();
         long peakKb = bench::ResidentKb();
         int steps = 0;
         for (int value = 0; value <= bar->maximum() + step; value += step) {
@@ -115,8 +125,9 @@ void BM_MainWindow(benchmark::State& state) {
                     "thumbnails drawn, resident %.1f MB\n",
                     list.RecordCount(), firstStartMs, nextStartMs, drawnAtStart, firstPaintMb);
         std::printf(
-            "scrolling the whole list: %.1f s, %d thumbnails drawn, peak resident %.1f MB\n",
-            scrollSeconds, list.Thumbnails().DrawCount(), static_cast<double>(peakKb) / 1024.0);
+            "scrolling the whole list (%d viewport a step): %.1f s, %d thumbnails drawn, peak "
+            "resident %.1f MB\n",
+            ScrollStep(), scrollSeconds, list.Thumbnails().DrawCount(), static_cast<double>(peakKb) / 1024.0);
         std::printf("search switches applied: %.1f ms (%d of them fast); a wave window opens "
                     "in %.1f ms\n",
                     filterMs, filtered, waveMs);
@@ -129,6 +140,10 @@ BENCHMARK(BM_MainWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     bench::TakeRecordCount(argc, argv);
+    if (argc > 1 && std::string(argv[argc - 1]).starts_with("--scroll-step=")) {
+        ScrollStep() = std::max(1, std::atoi(argv[argc - 1] + 14));
+        --argc;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

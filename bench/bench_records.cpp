@@ -107,6 +107,12 @@ BENCHMARK(BM_RefillUnchangedFolder)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 int main(int argc, char** argv) {
     bench::TakeRecordCount(argc, argv);
+    // `--make-folder=DIR`: only writes the records into DIR, for timing the
+    // command line against a plain read (bench/list_vs_read.py).
+    if (argc == 2 && std::string(argv[1]).starts_with("--make-folder=")) {
+        bench::WriteRecords(argv[1] + 14, bench::RecordCount());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -108,7 +108,9 @@ public:
 
     // 0 once created, else the errno.
     int Create(const std::string& folder, const std::string& target, mode_t mode) {
-        const std::string stem = "." + target.substr(0, kMaxStem) + ".";
+        std::string stem(1, '.');
+        stem.append(target, 0, kMaxStem);
+        stem += '.';
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string path =
                 JoinPath(folder, stem + RandomSuffix() + std::string(kTempEnd));

@@ -143,12 +143,12 @@ void CECGContentsData::Load() {
         ++m_nLoadFailures;
         return;
     }
-    LoadBytes(std::span<const std::uint8_t>(buf.data(), *got));
+    LoadBytes(std::span<const std::uint8_t>(buf.data(), *got), true);
 }
 
-void CECGContentsData::LoadBytes(std::span<const std::uint8_t> bytes) {
+void CECGContentsData::LoadBytes(std::span<const std::uint8_t> bytes, bool keepSamples) {
     ByteReader in(bytes);
-    const bool read = SerializeRead(in);
+    const bool read = SerializeRead(in, keepSamples);
     m_bSamplesKept = HasSamples();
     if (!read) {
         ++m_nLoadFailures;
@@ -172,9 +172,12 @@ void CECGContentsData::LoadSummary(std::span<const std::uint8_t> bytes) {
         m_bLoaded = 1;
         return;
     }
-    LoadBytes(bytes);
-    m_bSamplesKept = false;
-    DropSamples();
+    // A view that holds the samples keeps them.
+    LoadBytes(bytes, m_nSampleHolds > 0);
+}
+
+bool CECGContentsData::WasValidFile() const {
+    return m_bLoaded && m_nKind == 1 && ReadLe32(m_header, kOffUsableMarker) != kUnusableMarker;
 }
 
 bool CECGContentsData::LoadSamples() const {
@@ -212,7 +215,7 @@ void CECGContentsData::DropSamples() const {
     }
 }
 
-bool CECGContentsData::SerializeRead(ByteReader& in) {
+bool CECGContentsData::SerializeRead(ByteReader& in, bool keepSamples) {
     m_nKind = 1;
     const auto header = in.Read(kHeaderSize);
     if (!header) {
@@ -231,8 +234,10 @@ bool CECGContentsData::SerializeRead(ByteReader& in) {
     if (!DecodeArea(*area)) {
         return false;
     }
-    m_pSampleBytes = std::make_unique_for_overwrite<std::uint8_t[]>(areaSize);
-    std::copy(area->begin(), area->end(), m_pSampleBytes.get());
+    if (keepSamples) {
+        m_pSampleBytes = std::make_unique_for_overwrite<std::uint8_t[]>(areaSize);
+        std::copy(area->begin(), area->end(), m_pSampleBytes.get());
+    }
 
     // From here on a failure keeps the samples: the record stays viewable.
     const auto tail = in.Rest();

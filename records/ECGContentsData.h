@@ -79,6 +79,10 @@ public:
     const std::string& GetSortKey() const { return m_strSortKey; }
 
     bool IsLoaded() const { return m_bLoaded != 0; }
+    // What IsValidFile tells of the file, known from the last load: a
+    // record file whose header and samples were intact and that is not
+    // marked unusable.
+    bool WasValidFile() const;
     int GetLoadFailures() const { return m_nLoadFailures; }
     // 1 once a file was read, 2 for an empty record.
     int GetKind() const { return m_nKind; }
@@ -159,8 +163,8 @@ private:
 
     // Reading fills the record from the file's bytes and returns false on a
     // damaged file; writing gives the bytes of the whole file.
-    bool SerializeRead(ByteReader& in);
-    void LoadBytes(std::span<const std::uint8_t> bytes);
+    bool SerializeRead(ByteReader& in, bool keepSamples);
+    void LoadBytes(std::span<const std::uint8_t> bytes, bool keepSamples);
     // Checks the sample area against the header, then decodes the header;
     // false when they do not hold a record.
     bool DecodeArea(std::span<const std::uint8_t> area);

@@ -77,8 +77,8 @@ Found ReadRecordFile(const std::string& path) {
     const std::span<const std::uint8_t> bytes(buf.data(), *got);
     auto record = std::make_shared<CECGContentsData>();
     record->SetPath(path);
-    if (record->IsValidFile(bytes)) {
-        record->LoadSummary(bytes);
+    record->LoadSummary(bytes);
+    if (record->WasValidFile()) {
         found.record = std::move(record);
     }
     return found;

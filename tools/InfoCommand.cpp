@@ -91,7 +91,10 @@ void WriteJson(JsonWriter& json, const CECGContentsData& r, bool valid, bool wit
 
 // Quoted, with whatever the file holds escaped for the terminal.
 std::string Quoted(const std::string& text) {
-    return "\"" + TerminalField(text) + "\"";
+    std::string quoted(1, '"');
+    quoted += TerminalField(text);
+    quoted += '"';
+    return quoted;
 }
 
 void WriteText(const CECGContentsData& r, bool valid, bool withSamples) {

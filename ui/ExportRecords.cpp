@@ -31,11 +31,14 @@ using platform::LoadText;
 std::string WrittenText(const std::vector<std::string>& written, const std::string& folder) {
     std::string text = FormatText(LoadText(kTextWritten),
                                   {std::string_view(folder), std::int64_t(written.size())});
-    for (std::size_t i = 0; i < written.size() && i < kListedNames; ++i)
-        text += "\n" + platform::BaseName(written[i]);
-    if (written.size() > kListedNames)
-        text +=
-            "\n" + FormatText(LoadText(kTextMore), {std::int64_t(written.size() - kListedNames)});
+    for (std::size_t i = 0; i < written.size() && i < kListedNames; ++i) {
+        text += '\n';
+        text += platform::BaseName(written[i]);
+    }
+    if (written.size() > kListedNames) {
+        text += '\n';
+        text += FormatText(LoadText(kTextMore), {std::int64_t(written.size() - kListedNames)});
+    }
     return text;
 }
 

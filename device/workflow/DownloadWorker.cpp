@@ -44,11 +44,15 @@ std::string DamagedText(const std::vector<std::string>& damaged, const std::stri
     std::string text =
         platform::FormatText(platform::LoadText(kTextDamaged), {Count(damaged.size()), folder});
     const std::size_t named = std::min(damaged.size(), kNamedDamaged);
-    for (std::size_t i = 0; i < named; ++i)
-        text += "\n" + platform::BaseName(damaged[i]);
-    if (damaged.size() > named)
-        text += "\n" + platform::FormatText(platform::LoadText(kTextMoreFiles),
-                                            {Count(damaged.size() - named)});
+    for (std::size_t i = 0; i < named; ++i) {
+        text += '\n';
+        text += platform::BaseName(damaged[i]);
+    }
+    if (damaged.size() > named) {
+        text += '\n';
+        text += platform::FormatText(platform::LoadText(kTextMoreFiles),
+                                     {Count(damaged.size() - named)});
+    }
     return text;
 }
 
@@ -236,9 +240,11 @@ void CDownloadWorker::Finish() {
     std::string message;
     if (!m_files.empty()) {
         message = platform::LoadText(kTextImportedMessage);
-        if (!m_present.empty())
-            message += "\n" + platform::FormatText(platform::LoadText(kTextAlreadyPresent),
-                                                   {Count(m_present.size())});
+        if (!m_present.empty()) {
+            message += '\n';
+            message += platform::FormatText(platform::LoadText(kTextAlreadyPresent),
+                                            {Count(m_present.size())});
+        }
     } else if (m_present.empty()) {
         message = platform::LoadText(kTextNothingNew);
     } else {
