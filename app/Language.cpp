@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "platform/ShareFolder.h"
 #include "platform/TextFormat.h"
+#include "platform/Utf8Text.h"
 
 #include <fnmatch.h>
 
@@ -23,24 +24,13 @@ constexpr std::size_t kFontFaceCharacters = 31;
 
 constexpr std::string_view kDefaultLanguagePrompt = "Changes interface language to %s";
 
-std::size_t CharacterCount(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
+using platform::CharacterCount;
+using platform::EqualsNoCase;
+using platform::LessNoCase;
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool LessNoCase(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return LowerAscii(x) < LowerAscii(y);
-    });
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return !LessNoCase(a, b) && !LessNoCase(b, a);
+// At most `count` characters of a text from a language file.
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+    return std::string(platform::CutToCharacters(text, count));
 }
 
 std::string IdKey(std::string_view prefix, unsigned id) {

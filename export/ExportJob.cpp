@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
+#include "platform/Utf8Text.h"
 #include "records/ECGContentsData.h"
 
 #include <cerrno>
@@ -24,13 +25,7 @@ using platform::LoadText;
 
 // A record load takes any file whose name ends in "ecg", in any case.
 bool IsRecordFileName(const std::string& path) {
-    const std::string name = platform::BaseName(path);
-    if (name.size() < 3)
-        return false;
-    std::string tail = name.substr(name.size() - 3);
-    for (char& c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == "ecg";
+    return platform::EndsWithNoCase(platform::BaseName(path), "ecg");
 }
 
 // One spelling per file, so that two names of one target are seen as one.

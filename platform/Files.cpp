@@ -1,8 +1,8 @@
 #include "platform/Files.h"
 
 #include "platform/FileCalls.h"
-#include "platform/ProfileText.h"
 #include "platform/UniqueFd.h"
+#include "platform/Utf8Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>

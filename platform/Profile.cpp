@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 #include "platform/ProfileBytes.h"
 #include "platform/ProfileText.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,18 +25,6 @@ std::optional<std::string> FindValue(const std::string& path, std::string_view s
         return std::nullopt;
     }
     return FindProfileValue(*bytes, section, key);
-}
-
-// At most maxChars characters of UTF-8 text, never cutting one in half.
-std::string_view CutToCharacters(std::string_view text, std::size_t maxChars) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<std::uint8_t>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && chars++ == maxChars) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
 }
 
 } // namespace

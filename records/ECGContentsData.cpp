@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
 #include "platform/UniqueFd.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -54,23 +55,12 @@ platform::CUniqueFd OpenRegularFile(const std::string& path) {
 }
 
 bool HasRecordExtension(std::string_view path) {
-    constexpr std::string_view kExt = "ecg";
-    if (path.size() < kExt.size()) {
-        return false;
-    }
-    const auto tail = path.substr(path.size() - kExt.size());
-    return std::equal(tail.begin(), tail.end(), kExt.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-    });
+    return platform::EndsWithNoCase(path, "ecg");
 }
 
 bool HoldsData(std::span<const std::uint8_t> bytes) {
     return std::any_of(bytes.begin(), bytes.end(),
                        [](std::uint8_t b) { return b != kPaddingByte; });
-}
-
-bool IsUtf8Lead(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
 }
 
 } // namespace
@@ -85,19 +75,13 @@ void CECGContentsData::SetPath(const std::string& path) {
 }
 
 std::string CECGContentsData::GetFileName(int maxLength) const {
-    const auto length = std::count_if(m_strFileName.begin(), m_strFileName.end(), IsUtf8Lead);
-    if (maxLength <= 0 || maxLength >= length) {
+    const std::size_t length = platform::CharacterCount(m_strFileName);
+    if (maxLength <= 0 || static_cast<std::size_t>(maxLength) >= length) {
         return m_strFileName;
     }
     // Cut at a character boundary so the shortened name stays valid UTF-8.
-    long keep = std::max(maxLength - 3, 0);
-    std::size_t end = 0;
-    for (; end < m_strFileName.size(); ++end) {
-        if (IsUtf8Lead(m_strFileName[end]) && keep-- == 0) {
-            break;
-        }
-    }
-    return m_strFileName.substr(0, end) + "...";
+    const auto keep = static_cast<std::size_t>(std::max(maxLength - 3, 0));
+    return std::string(platform::CutToCharacters(m_strFileName, keep)) + "...";
 }
 
 void CECGContentsData::Reset() {
@@ -338,18 +322,9 @@ std::string CECGContentsData::MemoText(MemoItem item) const {
 }
 
 void CECGContentsData::SetMemoText(MemoItem item, std::string_view text) {
-    const std::string units = platform::Utf8ToUtf16Le(text);
-    std::size_t keep = std::min(units.size(), kMemoItemTextMax);
-    if (keep < units.size()) {
-        const auto last =
-            static_cast<std::uint16_t>(static_cast<unsigned char>(units[keep - 2]) |
-                                       (static_cast<unsigned char>(units[keep - 1]) << 8));
-        if (last >= 0xD800 && last <= 0xDBFF) {
-            // A high surrogate whose partner falls past the limit goes too.
-            keep -= 2;
-        }
-    }
-    m_memo.items[item].strText = units.substr(0, keep);
+    // A character whose surrogate pair would straddle the limit is left out whole.
+    m_memo.items[item].strText =
+        platform::Utf8ToUtf16Le(platform::CutToUtf16Units(text, kMemoItemTextMax / 2));
 }
 
 void CECGContentsData::SetImageSlot(int slot) {

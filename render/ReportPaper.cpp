@@ -2,15 +2,17 @@
 
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
+#include "platform/Utf8Text.h"
+#include "records/RecordTime.h"
 #include "render/DrawCalibration.h"
 #include "render/DrawGrid.h"
 #include "render/DrawLine.h"
+#include "render/FontFaces.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 
 namespace render {
 
@@ -63,7 +65,7 @@ int EstimateTextWidth(std::string_view utf8, const LOGFONT& font) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80)
             width2 += 1;
-        else if ((c & 0xC0) != 0x80) // the lead byte of a multi-byte character
+        else if (!platform::IsContinuationByte(utf8[i])) // the lead byte of a multi-byte character
             width2 += 2;
     }
     return static_cast<int>(width2 * height / 2);
@@ -367,7 +369,7 @@ void CPrintPaper::UsePaperFont(CDC& dc, int tenthsOfPoint, COLORREF colour) {
 
 void CPrintPaper::UseFormFont(CDC& dc, int tenthsOfPoint, COLORREF colour) {
     LOGFONT font;
-    font.lfFaceName = "IPAexゴシック";
+    font.lfFaceName = kFaceJapanese;
     font.lfHeight = dc.PointFontHeight(tenthsOfPoint * m_nZoom / 100 * m_nFontZoom / 100);
     dc.SelectFont(font);
     dc.SetTextColor(colour);
@@ -392,20 +394,16 @@ void CPrintPaper::Separator(CDC& dc, int x, int y, int length) {
 std::string CPrintPaper::Elided(CDC& dc, std::string_view text, int width) const {
     if (TextWidth(dc, text) <= width)
         return std::string(text);
-    // Where each character ends; the most characters that fit with the
-    // ellipsis are found by halving, as the width only grows with them.
-    std::vector<std::size_t> ends;
-    for (std::size_t i = 1; i <= text.size(); ++i)
-        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            ends.push_back(i);
+    // The most characters that fit with the ellipsis are found by halving,
+    // as the width only grows with them.
     const auto cut = [&](std::size_t characters) {
-        return std::string(text.substr(0, characters == 0 ? 0 : ends[characters - 1])) + "\u2026";
+        return std::string(platform::CutToCharacters(text, characters)) + "\u2026";
     };
     const auto fits = [&](std::size_t characters) {
         return TextWidth(dc, cut(characters)) <= width;
     };
     std::size_t low = 0;
-    std::size_t high = ends.size();
+    std::size_t high = platform::CharacterCount(text);
     while (low < high) {
         const std::size_t mid = (low + high + 1) / 2;
         if (fits(mid))
@@ -443,7 +441,7 @@ void CPrintPaper::DrawTitle(const RECT& rc) {
     UsePaperFont(dc, 80, kBlack);
     const bool undated = m_pRecord == nullptr || m_pRecord->IsUndated();
     const std::string date =
-        undated ? std::string("----/--/--(-) --:--")
+        undated ? std::string(records::kUndatedTimeText)
                 : platform::FormatText("%04d/%02d/%02d(%s) %02d:%02d",
                                        {year, std::int64_t{month}, std::int64_t{day},
                                         std::string_view(weekday), std::int64_t{hour},
@@ -535,7 +533,7 @@ void CPrintPaper::DrawFooter(const RECT& rc) {
         scale = platform::FormatText("尺度：%s，%s｜フィルター：%s｜機種：%s",
                                      {std::string_view("25mm/s"),
                                       kLabels[static_cast<std::size_t>(m_nSensitivity)], filter,
-                                      std::string_view("VTQ-7700S")});
+                                      std::string_view(records::kDeviceModel)});
     Text(dc, scale, rc, kLeftTop);
     Text(dc, "Copyright (C) Torvane. All rights reserved.", rc, kRightTop);
     UsePaperFont(dc, 90, kGrey);

@@ -6,6 +6,7 @@
 #include "platform/TextFormat.h"
 #include "records/ECGContentsData.h"
 #include "records/RecordFileOps.h"
+#include "render/FontFaces.h"
 #include "ui/Artwork.h"
 #include "ui/ExportRecords.h"
 #include "ui/Translate.h"
@@ -153,7 +154,7 @@ bool IsReadable(const std::string& path) {
 }
 
 QFont ScaleFont() {
-    QFont font(QStringLiteral("IPAexゴシック"));
+    QFont font(QString::fromUtf8(render::kFaceJapanese));
     font.setPixelSize(14);
     return font;
 }
