@@ -1,6 +1,5 @@
 #include "app/StartUp.h"
 
-#include "device/DeviceLink.h"
 #include "platform/Files.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/Processes.h"
@@ -67,10 +66,14 @@ void LoadSettings(CECGOptions& options, const std::string& executablePath) {
                                         platform::BaseName(options.iniPath));
 }
 
-void ConfigureDeviceLink(const CECGOptions& options) {
-    device::ConfigureDeviceLink(options.devIdList,
-                                static_cast<std::uint32_t>(options.recvTimeOutMs),
-                                static_cast<std::uint32_t>(options.baudRate), options.logDir);
+device::DeviceLinkConfig DeviceLinkConfigOf(const CECGOptions& options) {
+    device::DeviceLinkConfig config;
+    config.idPatterns = options.devIdList;
+    config.receiveTimeoutMs = static_cast<std::uint32_t>(options.recvTimeOutMs);
+    config.writeTimeoutMs = config.receiveTimeoutMs;
+    config.baudRate = static_cast<std::uint32_t>(options.baudRate);
+    config.logFolder = options.logDir;
+    return config;
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ECGOptions.h"
+#include "device/DeviceLink.h"
 #include "platform/NamedLock.h"
 
 #include <memory>
@@ -38,8 +39,8 @@ std::unique_ptr<platform::CNamedLock> AcquireSingleInstance();
 void LoadSettings(CECGOptions& options);
 void LoadSettings(CECGOptions& options, const std::string& executablePath);
 
-// Hands the device-link settings (id patterns, time-out, baud rate, log
-// folder) to the device link, once, after the settings are loaded.
-void ConfigureDeviceLink(const CECGOptions& options);
+// The device-link settings the loaded settings describe: id patterns,
+// time-out (both directions), baud rate and log folder.
+device::DeviceLinkConfig DeviceLinkConfigOf(const CECGOptions& options);
 
 } // namespace app

@@ -61,11 +61,6 @@ std::string TimeStamp(std::chrono::system_clock::time_point now) {
 
 } // namespace
 
-CommLog& CommLog::Instance() {
-    static CommLog log;
-    return log;
-}
-
 CommLog::CommLog(Clock clock) : m_clock(std::move(clock)) {}
 
 std::string CommLog::PortFileStem(std::string_view portName) {
@@ -83,7 +78,8 @@ std::string CommLog::PortFileStem(std::string_view portName) {
 }
 
 void CommLog::OpenLog(std::string_view portName, const std::string& folder) {
-    CloseLog();
+    const std::lock_guard lock(m_mutex);
+    CloseLocked();
     if (folder.empty()) {
         return;
     }
@@ -98,14 +94,24 @@ void CommLog::OpenLog(std::string_view portName, const std::string& folder) {
     }
     m_file = platform::CUniqueFd(
         ::open(GenerationPath(base, 0).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    WriteLine("--- OPEN ---", LogKind::Info);
+    WriteLineLocked("--- OPEN ---", LogKind::Info);
 }
 
 void CommLog::CloseLog() {
-    if (!IsOpen()) {
+    const std::lock_guard lock(m_mutex);
+    CloseLocked();
+}
+
+bool CommLog::IsOpen() const {
+    const std::lock_guard lock(m_mutex);
+    return m_file.IsValid();
+}
+
+void CommLog::CloseLocked() {
+    if (!m_file.IsValid()) {
         return;
     }
-    WriteLine("--- CLOSE ---", LogKind::Info);
+    WriteLineLocked("--- CLOSE ---", LogKind::Info);
     m_file.Reset();
 }
 
@@ -125,7 +131,12 @@ void CommLog::Append(std::string_view text) {
 }
 
 void CommLog::WriteLine(std::string_view text, LogKind kind) {
-    if (!IsOpen()) {
+    const std::lock_guard lock(m_mutex);
+    WriteLineLocked(text, kind);
+}
+
+void CommLog::WriteLineLocked(std::string_view text, LogKind kind) {
+    if (!m_file.IsValid()) {
         return;
     }
     std::string line = TimeStamp(m_clock());
@@ -163,8 +174,9 @@ void CommLog::LogRx(std::span<const std::uint8_t> bytes) {
 }
 
 void CommLog::LogDump(std::span<const std::uint8_t> bytes, LogKind kind) {
-    WriteLine("HexData\tcontinued below", kind);
-    if (!IsOpen() || bytes.empty()) {
+    const std::lock_guard lock(m_mutex);
+    WriteLineLocked("HexData\tcontinued below", kind);
+    if (!m_file.IsValid() || bytes.empty()) {
         return;
     }
     std::string dump;

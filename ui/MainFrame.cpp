@@ -139,7 +139,8 @@ CMainFrame::CMainFrame(app::CECGFramework& framework, QWidget* parent)
     : QMainWindow(parent), m_framework(framework), m_document(this),
       m_watcher([this](const std::string& port) {
           CComErrorReporter reporter(*m_pPrompts);
-          return device::ReadDeviceInfo(port, m_framework.GetDeviceState(), &reporter);
+          return device::ReadDeviceInfo(m_framework.GetDeviceLink(), port,
+                                        m_framework.GetDeviceState(), &reporter);
       }) {
     const app::CECGOptions& options = framework.GetOptions();
     setMinimumSize(kMinWidth, kMinHeight);
@@ -403,7 +404,7 @@ void CMainFrame::OpenRecords() {
 
 int CMainFrame::StartImport() {
     std::vector<std::string> ports;
-    device::FindDevicePorts(ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, ports);
     const app::CECGOptions& options = m_framework.GetOptions();
     const std::optional<device::ImportPlan> plan =
         device::PrepareImport(ports, options.dirSd, options.dirHdd, *m_pPrompts);
@@ -421,7 +422,7 @@ int CMainFrame::StartImport() {
 
 void CMainFrame::OnDeviceTimer() {
     std::vector<std::string> ports;
-    device::FindDevicePorts(ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, ports);
     const std::optional<std::string> port = m_watcher.OnDeviceTimer(ports, m_framework.IsBusy());
     if (!port)
         return;
@@ -438,12 +439,13 @@ void CMainFrame::OnDeviceTimer() {
 
 void CMainFrame::DeviceSettings() {
     std::vector<std::string> ports;
-    device::FindDevicePorts(ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, ports);
     const std::optional<std::string> port = device::ChooseDevicePort(ports, *m_pPrompts);
     if (!port)
         return;
     CComErrorReporter reporter(*m_pPrompts);
-    if (!device::ReadDeviceInfo(*port, m_framework.GetDeviceState(), &reporter))
+    if (!device::ReadDeviceInfo(m_framework.GetDeviceLink(), *port, m_framework.GetDeviceState(),
+                                &reporter))
         return;
     CEcgDeviceDlg dialog(m_framework, *port, this);
     dialog.SetPrompts(m_pPrompts);

@@ -55,7 +55,7 @@ bool CSinora2App::StartUp(const StartOptions& startOptions) {
 
     app::CECGOptions& options = m_framework.GetOptions();
     app::LoadSettings(options);
-    app::ConfigureDeviceLink(options);
+    m_framework.SetDeviceLinkConfig(app::DeviceLinkConfigOf(options));
     m_framework.LoadPlugins(platform::ShareFolder());
 
     m_pMainFrame = std::make_unique<CMainFrame>(m_framework);

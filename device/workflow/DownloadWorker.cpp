@@ -54,10 +54,11 @@ std::string DamagedText(const std::vector<std::string>& damaged, const std::stri
 
 } // namespace
 
-CDownloadWorker::CDownloadWorker(IWorkerHost& host, std::string progressFormat, DeviceState& state,
-                                 std::string port, std::string folder, Clock now)
-    : CTransferWorker(host, std::move(progressFormat)), m_state(state), m_strPort(std::move(port)),
-      m_strFolder(std::move(folder)),
+CDownloadWorker::CDownloadWorker(IWorkerHost& host, const DeviceLink& link,
+                                 std::string progressFormat, DeviceState& state, std::string port,
+                                 std::string folder, Clock now)
+    : CTransferWorker(host, std::move(progressFormat)), m_link(link), m_state(state),
+      m_strPort(std::move(port)), m_strFolder(std::move(folder)),
       m_now(now ? std::move(now) : Clock([] { return std::time(nullptr); })) {}
 
 std::vector<std::string> CDownloadWorker::GetKeptFiles() const {
@@ -128,7 +129,7 @@ bool CDownloadWorker::AskToSetClock(DeviceAccess& access) {
 void CDownloadWorker::Transfer() {
     // Closes the port on every way out, without ending the access sequence
     // when an error cut it short.
-    DeviceAccess access;
+    DeviceAccess access(m_link);
     access.Open(m_strPort);
     access.StartAccess();
     std::array<std::uint8_t, kControlBlockSize> index{};

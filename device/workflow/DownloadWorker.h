@@ -30,8 +30,9 @@ class CDownloadWorker : public CTransferWorker {
 public:
     using Clock = std::function<std::time_t()>;
 
-    CDownloadWorker(IWorkerHost& host, std::string progressFormat, DeviceState& state,
-                    std::string port, std::string folder, Clock now = {});
+    // The link is copied: its settings stay as given while the run lasts.
+    CDownloadWorker(IWorkerHost& host, const DeviceLink& link, std::string progressFormat,
+                    DeviceState& state, std::string port, std::string folder, Clock now = {});
 
     void Run() override;
 
@@ -59,6 +60,7 @@ private:
     // files that could not be written.
     int CompleteFiles();
 
+    DeviceLink m_link;
     DeviceState& m_state;
     std::string m_strPort;
     std::string m_strFolder;

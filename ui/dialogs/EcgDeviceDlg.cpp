@@ -299,7 +299,7 @@ void CEcgDeviceDlg::OnWrite() {
     state.m_clockNotSet = m_pClockCheck->checkState() != Qt::Unchecked;
     state.m_filter = m_nFilter;
 
-    device::FindDevicePorts(m_ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, m_ports);
     const std::optional<std::string> port = device::ChooseDevicePort(m_ports, Prompts());
     if (!port || !device::IsSerialPortName(*port)) {
         return;
@@ -320,7 +320,7 @@ void CEcgDeviceDlg::CheckDevicePresent() {
     if (m_bWriting || !isVisible()) {
         return;
     }
-    device::FindDevicePorts(m_ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, m_ports);
     if (m_ports.empty()) {
         done(kIdDeviceGone);
     }

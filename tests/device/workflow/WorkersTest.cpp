@@ -1,5 +1,4 @@
 #include "FakeWorkerHost.h"
-#include "device/DeviceLink.h"
 #include "device/sim/SimServer.h"
 #include "device/workflow/DownloadWorker.h"
 #include "device/workflow/WriteWorker.h"
@@ -7,6 +6,7 @@
 #include "platform/SerialPort.h"
 #include "records/ECGContentsData.h"
 #include "support/FaultSteps.h"
+#include "support/LinkConfig.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,6 @@ protected:
     void SetUp() override {
         setenv("TZ", "JST-9", 1);
         tzset();
-        // A short time-out keeps the silent-device cases quick.
-        ConfigureDeviceLink({"VID_1A3C&PID_0B71"}, 300, 1500000, "");
     }
 
     // A device holding `count` recordings with record numbers 1, 2, ...
@@ -76,13 +74,15 @@ protected:
     }
 
     CDownloadWorker Download() {
-        return CDownloadWorker(host, "%d/%d", state, m_server->PortName(), folder.Path(),
+        return CDownloadWorker(host, link, "%d/%d", state, m_server->PortName(), folder.Path(),
                                [] { return kNow; });
     }
 
     TempFolder folder;
     FakeWorkerHost host;
     DeviceState state;
+    CommLog log;
+    const DeviceLink link{testsupport::QuickLinkConfig(), log};
     std::unique_ptr<sim::CSimServer> m_server;
 };
 
@@ -297,7 +297,7 @@ TEST_F(WorkersTest, AfterAnUnansweredCountWriteTheNextImportSavesNothingTwice) {
     Serve(memory);
 
     host = FakeWorkerHost();
-    CDownloadWorker again(host, "%d/%d", state, m_server->PortName(), folder.Path(),
+    CDownloadWorker again(host, link, "%d/%d", state, m_server->PortName(), folder.Path(),
                           [] { return kNow + 60; });
     again.Run();
     EXPECT_TRUE(again.Succeeded());
@@ -362,7 +362,7 @@ TEST_F(WorkersTest, PortsThatCannotBeOpenedAreExplained) {
     other.Close();
 
     host = FakeWorkerHost();
-    CDownloadWorker gone(host, "%d/%d", state, folder.File("ttyACM9"), folder.Path());
+    CDownloadWorker gone(host, link, "%d/%d", state, folder.File("ttyACM9"), folder.Path());
     gone.Run();
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], "COM Error|COM ERROR|");
@@ -471,7 +471,7 @@ TEST_F(WorkersTest, WriteSendsTheFilterAndTheClockWhenAsked) {
     state.m_filter = 0;
     state.m_clockNotSet = false;
     {
-        CWriteWorker worker(host, "%d/%d", state, m_server->PortName(), [] { return kNow; });
+        CWriteWorker worker(host, link, "%d/%d", state, m_server->PortName(), [] { return kNow; });
         worker.Run();
     }
     EXPECT_EQ(m_server->MemorySnapshot().filter, 0);
@@ -480,7 +480,7 @@ TEST_F(WorkersTest, WriteSendsTheFilterAndTheClockWhenAsked) {
 
     state.m_filter = 2;
     state.m_clockNotSet = true;
-    CWriteWorker clock(host, "%d/%d", state, m_server->PortName(), [] { return kNow + 60; });
+    CWriteWorker clock(host, link, "%d/%d", state, m_server->PortName(), [] { return kNow + 60; });
     clock.Run();
     const sim::SimMemory memory = m_server->MemorySnapshot();
     EXPECT_EQ(memory.filter, 2);
@@ -493,7 +493,7 @@ TEST_F(WorkersTest, WriteFailureKeepsTheValuesToSend) {
     StartDevice(0, true, {{sim::FaultKind::Refuse, 0}});
     state.m_filter = 0;
     state.m_clockNotSet = true;
-    CWriteWorker worker(host, "%d/%d", state, m_server->PortName(), [] { return kNow; });
+    CWriteWorker worker(host, link, "%d/%d", state, m_server->PortName(), [] { return kNow; });
     worker.Run();
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], "COM Error|COM ERROR|");
