@@ -1,6 +1,7 @@
 // The settings object: filled once at start-up from the per-user INI file
 // (created from the defaults file beside the executable when missing), read
-// by every other layer, and written back (folders and window size) at exit.
+// by every other layer, and written back (folders and window size) when the
+// option dialog takes a new data folder and at exit.
 #pragma once
 
 #include "app/GraphOption.h"
@@ -26,6 +27,12 @@ public:
     struct IntRange {
         int lowest;
         int highest;
+    };
+
+    // What a save did: 0, or the errno of the write that failed.
+    struct SaveResult {
+        int error = 0;
+        explicit operator bool() const { return error == 0; }
     };
 
     std::array<int, 4> listHeaderSize{};
@@ -67,8 +74,10 @@ public:
     // Reads every key (running PreparePaths first when it has not run) and
     // writes the missing device-link defaults into the file.
     void Load();
-    // Writes the four folders and the main window size; nothing before Load.
-    void Save() const;
+    // Writes the four folders and the main window size; nothing before Load
+    // (and that counts as saved). Stops at the first write that fails, which
+    // the application log records.
+    [[nodiscard]] SaveResult Save() const;
 
     void SetDirHdd(const std::string& folder) { dirHdd = folder; }
     void SetListSize(int width, int height);

@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include "app/Language.h"
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/Processes.h"
@@ -64,6 +66,17 @@ void LoadSettings(CECGOptions& options, const std::string& executablePath) {
     platform::RemoveStaleTemporaryFiles(folder, ".ecg");
     platform::RemoveStaleTemporaryFiles(platform::ParentFolder(options.iniPath),
                                         platform::BaseName(options.iniPath));
+}
+
+void LogProgramStart(const CECGOptions& options, std::string_view version) {
+    const LanguageEntry* language = Languages().Current();
+    const std::string languageText = language != nullptr ? language->displayName + " (" +
+                                                               std::to_string(language->id) + ", " +
+                                                               language->path + ")"
+                                                         : std::string("the built-in texts");
+    platform::LogAppEvent(platform::AppEvent::Start,
+                          "Rhythmora " + std::string(version) + "; language " + languageText +
+                              "; data folder " + options.dirHdd + "; settings " + options.iniPath);
 }
 
 device::DeviceLinkConfig DeviceLinkConfigOf(const CECGOptions& options) {

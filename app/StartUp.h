@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -38,6 +39,11 @@ std::unique_ptr<platform::CNamedLock> AcquireSingleInstance();
 // file are removed.
 void LoadSettings(CECGOptions& options);
 void LoadSettings(CECGOptions& options, const std::string& executablePath);
+
+// The start of a run in the application log: the version, the interface
+// language (with its file) and the data folder and settings file the run
+// works with.
+void LogProgramStart(const CECGOptions& options, std::string_view version);
 
 // The device-link settings the loaded settings describe: id patterns,
 // time-out (both directions), baud rate and log folder.

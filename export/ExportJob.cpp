@@ -1,5 +1,6 @@
 #include "export/ExportJob.h"
 
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
@@ -74,8 +75,10 @@ std::string CheckExport(const std::vector<ExportItem>& items, bool replace) {
     return {};
 }
 
-ExportOutcome RunExport(const std::vector<ExportItem>& items, const IExportFormat& format,
-                        bool replace, const ExportProgress& progress) {
+namespace {
+
+ExportOutcome Export(const std::vector<ExportItem>& items, const IExportFormat& format,
+                     bool replace, const ExportProgress& progress) {
     ExportOutcome outcome;
     outcome.problem = CheckExport(items, replace);
     if (!outcome.problem.empty())
@@ -109,6 +112,19 @@ ExportOutcome RunExport(const std::vector<ExportItem>& items, const IExportForma
     }
     if (progress)
         progress(items.size(), items.size());
+    return outcome;
+}
+
+} // namespace
+
+ExportOutcome RunExport(const std::vector<ExportItem>& items, const IExportFormat& format,
+                        bool replace, const ExportProgress& progress) {
+    ExportOutcome outcome = Export(items, format, replace, progress);
+    if (!outcome.problem.empty())
+        platform::LogAppEvent(
+            platform::AppEvent::Export,
+            std::string(format.Name()) + ", " + std::to_string(outcome.written.size()) + " of " +
+                std::to_string(items.size()) + " files written: " + outcome.problem);
     return outcome;
 }
 

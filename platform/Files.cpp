@@ -258,6 +258,20 @@ bool CanWrite(const std::string& path) {
     return S_ISDIR(st.st_mode) || (st.st_mode & 0222) != 0;
 }
 
+int WriteAllToFd(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 ? errno : EIO;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     // O_NONBLOCK keeps a FIFO planted at the path from blocking the open.
     CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));

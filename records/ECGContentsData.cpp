@@ -1,5 +1,6 @@
 #include "records/ECGContentsData.h"
 
+#include "platform/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
@@ -7,6 +8,7 @@
 #include "platform/Utf8Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
@@ -44,11 +46,17 @@ constexpr int kScaleDenominator = 10000;
 constexpr int kSampleValueMask = 0x7FF;
 
 // Only regular files are opened: a FIFO or device named like a record must
-// not block or feed the reader.
-platform::CUniqueFd OpenRegularFile(const std::string& path) {
+// not block or feed the reader. On failure `fault` and `error` say why.
+platform::CUniqueFd OpenRegularFile(const std::string& path, RecordFault& fault, int& error) {
     platform::CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st {};
-    if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0) {
+        fault = RecordFault::kCannotOpen;
+        error = errno;
+        return platform::CUniqueFd();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fault = RecordFault::kNotRegularFile;
         return platform::CUniqueFd();
     }
     return fd;
@@ -64,6 +72,36 @@ bool HoldsData(std::span<const std::uint8_t> bytes) {
 }
 
 } // namespace
+
+std::string_view RecordFaultText(RecordFault fault) {
+    switch (fault) {
+    case RecordFault::kNone:
+        return "no fault";
+    case RecordFault::kNotRecordName:
+        return "not named as a record";
+    case RecordFault::kCannotOpen:
+        return "cannot be opened";
+    case RecordFault::kNotRegularFile:
+        return "not a regular file";
+    case RecordFault::kCannotRead:
+        return "cannot be read";
+    case RecordFault::kShortHeader:
+        return "shorter than a header";
+    case RecordFault::kBadMagic:
+        return "no record mark";
+    case RecordFault::kTooManySamples:
+        return "more samples than a recording holds";
+    case RecordFault::kShortSamples:
+        return "samples cut short";
+    case RecordFault::kBadChecksum:
+        return "bad sample checksum";
+    case RecordFault::kBadPadding:
+        return "bad padding after the samples";
+    case RecordFault::kMarkedUnusable:
+        return "marked unusable";
+    }
+    return "unknown fault";
+}
 
 void CECGContentsData::SetPath(const std::string& path) {
     m_strPath = path;
@@ -110,9 +148,11 @@ void CECGContentsData::Load() {
     }
     // Nothing of an earlier load may survive a failed one.
     Reset();
-    const platform::CUniqueFd fd = OpenRegularFile(m_strPath);
+    RecordFault fault = RecordFault::kNone;
+    int error = 0;
+    const platform::CUniqueFd fd = OpenRegularFile(m_strPath, fault, error);
     if (!fd.IsValid()) {
-        ++m_nLoadFailures;
+        LoadFailed(fault, error);
         return;
     }
     if (!HasRecordExtension(m_strPath)) {
@@ -123,40 +163,50 @@ void CECGContentsData::Load() {
     std::array<std::uint8_t, kMaxRecordFileSize> buf;
     const auto got = platform::ReadUpTo(fd.Get(), buf);
     if (!got) {
-        ++m_nLoadFailures;
+        LoadFailed(RecordFault::kCannotRead, errno);
         return;
     }
     ByteReader in(std::span<const std::uint8_t>(buf.data(), *got));
-    if (!SerializeRead(in)) {
-        ++m_nLoadFailures;
+    if (const RecordFault damage = SerializeRead(in); damage != RecordFault::kNone) {
+        LoadFailed(damage);
         return;
     }
     m_bLoaded = 1;
 }
 
-bool CECGContentsData::SerializeRead(ByteReader& in) {
+void CECGContentsData::LoadFailed(RecordFault fault, int error) {
+    ++m_nLoadFailures;
+    std::string text = m_strPath + ": not loaded, " + std::string(RecordFaultText(fault));
+    if (error != 0) {
+        text += " (" + platform::ErrorText(error) + ")";
+    }
+    text += "; failed loads " + std::to_string(m_nLoadFailures);
+    platform::LogAppEvent(platform::AppEvent::Record, text);
+}
+
+RecordFault CECGContentsData::SerializeRead(ByteReader& in) {
     m_nKind = 1;
     const auto header = in.Read(kHeaderSize);
     if (!header) {
-        return false;
+        return RecordFault::kShortHeader;
     }
     std::copy(header->begin(), header->end(), m_header.begin());
     const std::uint32_t n = ReadLe32(m_header, kOffSampleCount);
     if (n > kMaxSamples) {
-        return false;
+        return RecordFault::kTooManySamples;
     }
     const std::size_t areaSize = SampleAreaSize(n);
     const auto area = in.Read(areaSize);
     if (!area) {
-        return false;
+        return RecordFault::kShortSamples;
     }
     m_pSampleBytes = std::make_unique_for_overwrite<std::uint8_t[]>(areaSize);
     std::copy(area->begin(), area->end(), m_pSampleBytes.get());
     m_tRecorded = ReadLe32(m_header, kOffRecordedTime);
     m_nFlags = ReadLe32(m_header, kOffFlags);
-    if (!Decode()) {
+    if (const RecordFault damage = Decode(); damage != RecordFault::kNone) {
         m_pSampleBytes.reset();
-        return false;
+        return damage;
     }
 
     // From here on a failure keeps the samples: the record stays viewable.
@@ -164,24 +214,26 @@ bool CECGContentsData::SerializeRead(ByteReader& in) {
     const auto padding = in.Read(PaddingSize(n));
     if (!padding || HoldsData(*padding)) {
         m_bUnreadTail = HoldsData(tail);
-        return false;
+        return RecordFault::kBadPadding;
     }
     if (ReadLe32(m_header, kOffUsableMarker) == kUnusableMarker) {
         m_bUnreadTail = HoldsData(in.Rest());
-        return false;
+        return RecordFault::kMarkedUnusable;
     }
     if (const auto memo = in.Read(kMemoBlockSize)) {
         ReadMemo(*memo);
     }
-    return true;
+    return RecordFault::kNone;
 }
 
-bool CECGContentsData::Decode() {
+RecordFault CECGContentsData::Decode() {
     const std::uint32_t n = ReadLe32(m_header, kOffSampleCount);
     const std::span<const std::uint8_t> area(m_pSampleBytes.get(), SampleAreaSize(n));
-    if (ReadLe32(m_header, kOffMagic) != kMagic ||
-        SampleChecksum(area) != ReadLe16(m_header, kOffChecksum)) {
-        return false;
+    if (ReadLe32(m_header, kOffMagic) != kMagic) {
+        return RecordFault::kBadMagic;
+    }
+    if (SampleChecksum(area) != ReadLe16(m_header, kOffChecksum)) {
+        return RecordFault::kBadChecksum;
     }
     const std::uint16_t rate = ReadLe16(m_header, kOffSampleRate);
     m_nSampleRate = rate != 0 ? rate : kDefaultSampleRate;
@@ -197,7 +249,7 @@ bool CECGContentsData::Decode() {
     m_nViewStartMs = m_nRangeStartMs = 0;
     m_nViewEndMs = m_nRangeEndMs = durationMs;
     m_bLoaded = 1;
-    return true;
+    return RecordFault::kNone;
 }
 
 void CECGContentsData::ReadMemo(std::span<const std::uint8_t> block) {
@@ -214,28 +266,41 @@ void CECGContentsData::ReadMemo(std::span<const std::uint8_t> block) {
     m_memo.strComment.assign(comment.begin(), comment.end());
 }
 
-bool CECGContentsData::IsValidFile() const {
+RecordFault CECGContentsData::CheckFile() const {
     if (!HasRecordExtension(m_strPath)) {
-        return false;
+        return RecordFault::kNotRecordName;
     }
-    const platform::CUniqueFd fd = OpenRegularFile(m_strPath);
+    RecordFault fault = RecordFault::kNone;
+    int error = 0;
+    const platform::CUniqueFd fd = OpenRegularFile(m_strPath, fault, error);
     if (!fd.IsValid()) {
-        return false;
+        return fault;
     }
     std::array<std::uint8_t, kHeaderSize + SampleAreaSize(kMaxSamples)> buf;
     const auto got = platform::ReadUpTo(fd.Get(), buf);
-    if (!got || *got < kHeaderSize) {
-        return false;
+    if (!got) {
+        return RecordFault::kCannotRead;
+    }
+    if (*got < kHeaderSize) {
+        return RecordFault::kShortHeader;
     }
     const std::span<const std::uint8_t> header(buf.data(), kHeaderSize);
     const std::uint32_t n = ReadLe32(header, kOffSampleCount);
-    if (ReadLe32(header, kOffMagic) != kMagic || n > kMaxSamples ||
-        ReadLe32(header, kOffUsableMarker) == kUnusableMarker ||
-        *got < kHeaderSize + SampleAreaSize(n)) {
-        return false;
+    if (ReadLe32(header, kOffMagic) != kMagic) {
+        return RecordFault::kBadMagic;
+    }
+    if (n > kMaxSamples) {
+        return RecordFault::kTooManySamples;
+    }
+    if (ReadLe32(header, kOffUsableMarker) == kUnusableMarker) {
+        return RecordFault::kMarkedUnusable;
+    }
+    if (*got < kHeaderSize + SampleAreaSize(n)) {
+        return RecordFault::kShortSamples;
     }
     const std::span<const std::uint8_t> area(buf.data() + kHeaderSize, SampleAreaSize(n));
-    return SampleChecksum(area) == ReadLe16(header, kOffChecksum);
+    return SampleChecksum(area) == ReadLe16(header, kOffChecksum) ? RecordFault::kNone
+                                                                  : RecordFault::kBadChecksum;
 }
 
 int CECGContentsData::Save() {

@@ -17,6 +17,26 @@ namespace records {
 
 class ByteReader;
 
+// What keeps a file from being a usable record, as a load or the quick check
+// finds it.
+enum class RecordFault {
+    kNone,
+    kNotRecordName, // the name does not end in "ecg"
+    kCannotOpen,
+    kNotRegularFile,
+    kCannotRead,
+    kShortHeader,
+    kBadMagic,
+    kTooManySamples,
+    kShortSamples,
+    kBadChecksum,
+    kBadPadding,
+    kMarkedUnusable,
+};
+
+// "bad sample checksum", for the application log.
+std::string_view RecordFaultText(RecordFault fault);
+
 class CECGContentsData {
 public:
     // Sample number (1-based) and value (0-2047); (-1, -1) for an index
@@ -37,16 +57,19 @@ public:
 
     // Reads the file at the path. Afterwards IsLoaded() tells whether the
     // samples are usable; a load that found the file damaged counts a
-    // failure, and after two failures Load no longer reads.
+    // failure (written to the application log), and after two failures Load
+    // no longer reads.
     void Load();
     // Writes the memo back into the file, keeping header and samples byte
     // for byte. 0 when the file is write-protected or cannot be written (the
     // old file then stays as it was), else 1. A record without samples
     // writes nothing and gives 1.
     int Save();
-    // Quick check of the file at the path without keeping anything: a record
-    // file whose header and samples are intact and that is not marked unusable.
-    bool IsValidFile() const;
+    // Quick check of the file at the path without keeping anything: kNone for
+    // a record file whose header and samples are intact and that is not
+    // marked unusable.
+    RecordFault CheckFile() const;
+    bool IsValidFile() const { return CheckFile() == RecordFault::kNone; }
     // Drops samples, memo and the values taken from the file.
     void Reset();
 
@@ -130,11 +153,12 @@ private:
         std::string strComment; // UTF-16LE bytes, at most kMemoCommentMax
     };
 
-    // Reading fills the record from the file's bytes and returns false on a
-    // damaged file; writing gives the bytes of the whole file.
-    bool SerializeRead(ByteReader& in);
+    // Reading fills the record from the file's bytes and names what is
+    // damaged; writing gives the bytes of the whole file.
+    RecordFault SerializeRead(ByteReader& in);
     std::string SerializeWrite() const;
-    bool Decode();
+    RecordFault Decode();
+    void LoadFailed(RecordFault fault, int error = 0);
     void ReadMemo(std::span<const std::uint8_t> block);
 
     std::string MemoText(MemoItem item) const;

@@ -1,5 +1,6 @@
 #include "records/RecordFolder.h"
 
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "records/ParallelFor.h"
 
@@ -73,8 +74,13 @@ std::vector<std::unique_ptr<CECGContentsData>> GatherRecordFolder(const std::str
     ParallelFor(paths.size(), [&](std::size_t i) {
         auto record = std::make_unique<CECGContentsData>();
         record->SetPath(paths[i]);
-        if (record->IsValidFile()) {
+        const RecordFault fault = record->CheckFile();
+        if (fault == RecordFault::kNone) {
             records[i] = std::move(record);
+        } else if (fault != RecordFault::kNotRecordName) {
+            platform::LogAppEvent(platform::AppEvent::Record,
+                                  paths[i] + ": left out of the list, " +
+                                      std::string(RecordFaultText(fault)));
         }
     });
     std::erase(records, nullptr);

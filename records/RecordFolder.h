@@ -13,7 +13,8 @@ namespace records {
 
 // One record per file of the folder (one level, enumeration order; folders,
 // links to folders, devices, FIFOs and the temporary files of saves are
-// skipped) that passes IsValidFile.
+// skipped) that passes IsValidFile; a file named as a record that fails it
+// is written to the application log with the reason.
 // The records are not loaded. A folder that cannot be read gives an empty
 // list. Files are checked on all cores.
 std::vector<std::unique_ptr<CECGContentsData>> GatherRecordFolder(const std::string& folder);

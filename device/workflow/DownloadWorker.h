@@ -50,6 +50,9 @@ public:
     bool Succeeded() const;
 
 private:
+    void Import();
+    // The run's counts and result in the application log.
+    void LogOutcome() const;
     // Reads and saves the recordings; every failure is a DeviceError.
     void Transfer();
     bool AskToSetClock(DeviceAccess& access);
@@ -75,6 +78,8 @@ private:
     bool m_bCountConfirmed = false;
     bool m_bUndone = false;
     int m_nIncomplete = 0;
+    // What the person was told of the failure that ended the run.
+    std::string m_strFailure;
 };
 
 } // namespace device

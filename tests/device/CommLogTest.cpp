@@ -7,7 +7,6 @@
 #include <time.h>
 
 #include <filesystem>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -15,6 +14,7 @@ namespace device {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testsupport::Lines;
 using testsupport::ReadFile;
 
 // A log whose clock reads a fixed moment, in a fixed time zone.
@@ -30,15 +30,6 @@ protected:
         std::chrono::system_clock::time_point(std::chrono::milliseconds(1796871845067LL));
     CommLog m_log{[this] { return m_now; }};
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST_F(CommLogTest, LinesCarryTimeKindAndText) {
     m_log.OpenLog("/dev/ttyACM0", m_folder.Path());

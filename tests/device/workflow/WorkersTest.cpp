@@ -5,6 +5,7 @@
 #include "platform/FileCalls.h"
 #include "platform/SerialPort.h"
 #include "records/ECGContentsData.h"
+#include "support/AppLogCapture.h"
 #include "support/FaultSteps.h"
 #include "support/LinkConfig.h"
 #include "support/TempFolder.h"
@@ -367,6 +368,27 @@ TEST_F(WorkersTest, PortsThatCannotBeOpenedAreExplained) {
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], "COM Error|COM ERROR|");
     EXPECT_EQ(m_server->MemorySnapshot().count, 1);
+}
+
+// The log tells a support person how each import ended, with its counts
+// and what the person was told of a failure.
+TEST_F(WorkersTest, EachImportsOutcomeIsLogged) {
+    const testsupport::AppLogCapture log(folder.File("log"));
+    StartDevice(3, true, {}, 0, 2);
+    state.m_clockNotSet = false;
+    Download().Run();
+    CDownloadWorker(host, link, "%d/%d", state, folder.File("ttyACM9"), folder.Path()).Run();
+
+    const std::string into = " into " + folder.Path() + ": ";
+    EXPECT_EQ(log.Texts("import"),
+              (std::vector<std::string>{
+                  "from " + m_server->PortName() + into +
+                      "3 offered, 3 saved, 0 already present, 1 damaged, 0 without memo; "
+                      "finished",
+                  "from " + folder.File("ttyACM9") + into +
+                      "0 offered, 0 saved, 0 already present, 0 damaged, 0 without memo; "
+                      "failed, the run's files removed: OP001 COM ERROR",
+              }));
 }
 
 TEST_F(WorkersTest, DamagedRecordingIsKeptAndNamed) {
