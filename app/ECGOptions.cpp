@@ -273,7 +273,7 @@ void CECGOptions::SetSearchDialogPosition(int x, int y) {
     searchDlgY = y;
 }
 
-void CECGOptions::SetSearchColumn(int index, int on) {
+void CECGOptions::SetSearchColumn(int index, bool on) {
     if (index >= 0 && index < static_cast<int>(searchColumns.size()))
         searchColumns[index] = on;
 }

@@ -45,7 +45,7 @@ public:
     std::string defDirHdd, defDirSd, defDeviceSd, defBackupDir;
     std::string defListWidth = "800", defListHeight = "600";
     int searchDlgX = 247, searchDlgY = 185;
-    std::array<int, 6> searchColumns{};
+    std::array<bool, 6> searchColumns{};
     std::string modulePath;
     std::string iniPath;
     int type1InstBitPos = 0;
@@ -83,7 +83,7 @@ public:
     void SetListSize(int width, int height);
     void SetSearchDialogPosition(int x, int y);
     // Index 0-5; other indexes are ignored.
-    void SetSearchColumn(int index, int on);
+    void SetSearchColumn(int index, bool on);
 
     // Documents folder + "/TorvaneRhythmora.ini".
     static std::string SettingsFilePath();

@@ -124,7 +124,7 @@ std::string CECGContentsData::GetFileName(int maxLength) const {
 
 void CECGContentsData::Reset() {
     m_nSampleRate = kDefaultSampleRate;
-    m_nKind = 2;
+    m_nKind = RecordKind::kEmpty;
     m_tRecorded = 0;
     m_nDeviceValue = 0;
     m_nFilter = 0;
@@ -185,7 +185,7 @@ void CECGContentsData::LoadFailed(RecordFault fault, int error) {
 }
 
 RecordFault CECGContentsData::SerializeRead(ByteReader& in) {
-    m_nKind = 1;
+    m_nKind = RecordKind::kFromFile;
     const auto header = in.Read(kHeaderSize);
     if (!header) {
         return RecordFault::kShortHeader;
@@ -341,7 +341,7 @@ std::uint16_t CECGContentsData::GetRecordNumber() const {
 }
 
 CECGContentsData::Sample CECGContentsData::GetSample(int i) const {
-    if (m_nKind != 1 || i < 0 || i >= m_nSampleCount) {
+    if (m_nKind != RecordKind::kFromFile || i < 0 || i >= m_nSampleCount) {
         return {-1, -1};
     }
     const std::span<const std::uint8_t> area(m_pSampleBytes.get(), SampleAreaSize(m_nSampleCount));

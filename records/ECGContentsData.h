@@ -37,6 +37,11 @@ enum class RecordFault {
 // "bad sample checksum", for the application log.
 std::string_view RecordFaultText(RecordFault fault);
 
+// What a record holds: a file's header and samples were read (even when
+// the load failed after them), or nothing. The values are the ones the
+// command line's "kind" shows.
+enum class RecordKind { kFromFile = 1, kEmpty = 2 };
+
 class CECGContentsData {
 public:
     // Sample number (1-based) and value (0-2047); (-1, -1) for an index
@@ -84,8 +89,7 @@ public:
 
     bool IsLoaded() const { return m_bLoaded != 0; }
     int GetLoadFailures() const { return m_nLoadFailures; }
-    // 1 once a file was read, 2 for an empty record.
-    int GetKind() const { return m_nKind; }
+    RecordKind GetKind() const { return m_nKind; }
 
     std::int64_t GetRecordTime() const { return m_tRecorded; }
     std::uint16_t GetRecordNumber() const;
@@ -166,7 +170,7 @@ private:
 
     int m_nLoadFailures = 0;
     int m_nSampleRate = kDefaultSampleRate;
-    int m_nKind = 2;
+    RecordKind m_nKind = RecordKind::kEmpty;
     std::string m_strPath;
     std::string m_strFileName;
     std::string m_strSortKey;

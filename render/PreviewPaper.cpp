@@ -102,8 +102,8 @@ std::optional<std::string> DateLine(std::int64_t recorded) {
 
 CPreviewPaper::CPreviewPaper(double pixelsPerMmX, double pixelsPerMmY)
     : CECGBasePaper(MM_TEXT, pixelsPerMmX, pixelsPerMmY) {
-    m_nInfoArea = AddEmptyArea(1);
-    m_nWaveArea = AddEmptyArea(1);
+    m_nInfoArea = AddEmptyArea();
+    m_nWaveArea = AddEmptyArea();
     SetGainFactor(kGainFactor);
     m_pens[kPenGrid1] = LOGPEN{PS_SOLID, 1, RGB(241, 241, 241)};
     m_pens[kPenGrid5] = LOGPEN{PS_SOLID, 1, RGB(227, 227, 227)};
@@ -183,7 +183,7 @@ void CPreviewPaper::DrawArea(int index, RECT rc) {
     if (pDC == nullptr)
         return;
     if (index == m_nWaveArea) {
-        m_pGrid->SetGridLevels(1, 1, 1, 1, 1);
+        m_pGrid->SetGridLevels(kEveryGridLine);
         m_pGrid->DrawGrid(rc.left + 3, rc.top + 2, rc.right - 3, rc.bottom - 2);
         m_pLine->DrawSimple(RECT{rc.left + 3, rc.top + 2, rc.right - 3, rc.bottom - 2});
     } else if (index == m_nInfoArea) {
@@ -204,7 +204,7 @@ void CPreviewPaper::OnDataSet(const records::CECGContentsData* pRecord, const do
     const double dLow = low != sorted.end() ? *low : 0;
     const double dHigh = high != sorted.rend() ? *high : 0;
     m_pLine->SetCenter((dLow + dHigh) / 2);
-    m_pLine->SetFixedCenter(1);
+    m_pLine->SetFixedCenter(true);
     if (pRecord != nullptr)
         m_pLine->SetXScale(pRecord->GetSampleRate(), static_cast<int>(m_dUnitsPerSecX));
     m_pLine->SetYScale(kFullScaleValue, kFullScalePixels);

@@ -74,7 +74,7 @@ int EstimateTextWidth(std::string_view utf8, const LOGFONT& font) {
 CPrintPaper::CPrintPaper() : CECGBasePaper(MM_LOMETRIC, 10.0, 10.0) {
     m_pens = kReportPens;
     PushDrawSettings();
-    m_pGrid->SetGridLevels(1, 1, 1, 1, 1);
+    m_pGrid->SetGridLevels(kEveryGridLine);
     m_pCalibration->SetPen(m_pens[kPenCalibration]);
 }
 
@@ -127,8 +127,8 @@ void CPrintPaper::AddPageAreas(const PageLayout& layout) {
     RemoveAllAreas();
     for (const RECT& rc : {layout.title, layout.memo, layout.heartRate, layout.analysis,
                            layout.waveform, layout.font, layout.footer})
-        AddArea(rc.left, rc.top, rc.right, rc.bottom, 1);
-    AddEmptyArea(1); // calibration
+        AddArea(rc.left, rc.top, rc.right, rc.bottom);
+    AddEmptyArea(); // calibration
 }
 
 void CPrintPaper::Layout(RECT /*rc*/) {
@@ -139,7 +139,7 @@ void CPrintPaper::Layout(RECT /*rc*/) {
     const long long rate = m_nSampleRate;
 
     m_pLine->SetMarkerValues(0, 2047.0);
-    m_pLine->SetMarkerChecks(1, 1);
+    m_pLine->SetMarkerChecks({.low = true, .high = true});
     const PageLayout& layout = PageLayoutFor(m_option.paperSize);
     AddPageAreas(layout);
 
@@ -202,7 +202,7 @@ void CPrintPaper::LayoutStrips(const PageLayout& layout) {
     const int waveTop = layout.waveform.top;
     const auto range = m_pLine->GetMinMax(m_nWindowStart, m_nWindowEnd);
     m_pLine->SetCenter(range ? (range->dMin + range->dMax) / 2 : 0.0);
-    m_pLine->SetFixedCenter(1);
+    m_pLine->SetFixedCenter(true);
 
     m_nPageCount = 1;
     int strips = 0;
@@ -266,7 +266,7 @@ void CPrintPaper::AddPageStrips() {
     const PageEntry& page = m_pages[static_cast<std::size_t>(m_nCurrentPage)];
     for (int s = 0; s < page.nStrips; ++s) {
         const RECT& rc = m_rcStrips[static_cast<std::size_t>(page.nFirstStrip + s)];
-        m_nLastStripArea = AddArea(rc.left, rc.top, rc.right, rc.bottom, 1);
+        m_nLastStripArea = AddArea(rc.left, rc.top, rc.right, rc.bottom);
     }
 }
 
@@ -292,7 +292,7 @@ void CPrintPaper::DrawArea(int index, RECT rc) {
         DrawFooter(rc);
         break;
     case kAreaMemo:
-        DrawMemo(rc, 0, 1);
+        DrawMemo(rc, BodyPicture::kReport);
         break;
     case kAreaHeartRate:
         DrawHeartRate(rc);
@@ -312,7 +312,7 @@ void CPrintPaper::EndDraw() {
 
 void CPrintPaper::OnDataSet(const records::CECGContentsData* pRecord, const double* /*pSamples*/,
                             int /*nCount*/) {
-    m_choices.fill(0);
+    m_choices.fill(false);
     m_strSituation.clear();
     m_strSymptom.clear();
     m_strPosition.clear();
@@ -321,13 +321,13 @@ void CPrintPaper::OnDataSet(const records::CECGContentsData* pRecord, const doub
     if (pRecord == nullptr)
         return;
     for (int i = 0; i < 10; ++i) {
-        m_choices[static_cast<std::size_t>(i)] = pRecord->GetSituation() == (1u << i) ? 1 : 0;
-        m_choices[static_cast<std::size_t>(10 + i)] = (pRecord->GetSymptoms() >> i) & 1u;
+        m_choices[static_cast<std::size_t>(i)] = pRecord->GetSituation() == (1u << i);
+        m_choices[static_cast<std::size_t>(10 + i)] = ((pRecord->GetSymptoms() >> i) & 1u) != 0;
     }
     for (int i = 0; i < 8; ++i)
-        m_choices[static_cast<std::size_t>(20 + i)] = pRecord->GetPosition() == (1u << i) ? 1 : 0;
+        m_choices[static_cast<std::size_t>(20 + i)] = pRecord->GetPosition() == (1u << i);
     for (int i = 0; i < 3; ++i)
-        m_choices[static_cast<std::size_t>(28 + i)] = pRecord->GetPosture() == (1u << i) ? 1 : 0;
+        m_choices[static_cast<std::size_t>(28 + i)] = pRecord->GetPosture() == (1u << i);
     m_strSituation = pRecord->GetSituationText();
     m_strSymptom = pRecord->GetSymptomText();
     m_strPosition = pRecord->GetPositionText();
@@ -335,31 +335,31 @@ void CPrintPaper::OnDataSet(const records::CECGContentsData* pRecord, const doub
     m_nContact = pRecord->GetDeviceValue();
 }
 
-void CPrintPaper::SetSituationChoice(int option, int flag) {
+void CPrintPaper::SetSituationChoice(int option, bool chosen) {
     if (option < 1 || option > 10)
         return;
-    std::fill_n(m_choices.begin(), 10, 0);
-    m_choices[static_cast<std::size_t>(option - 1)] = flag;
+    std::fill_n(m_choices.begin(), 10, false);
+    m_choices[static_cast<std::size_t>(option - 1)] = chosen;
 }
 
-void CPrintPaper::SetSymptomChoice(int option, int flag) {
+void CPrintPaper::SetSymptomChoice(int option, bool chosen) {
     if (option < 1 || option > 10)
         return;
-    m_choices[static_cast<std::size_t>(10 + option - 1)] = flag;
+    m_choices[static_cast<std::size_t>(10 + option - 1)] = chosen;
 }
 
-void CPrintPaper::SetPositionChoice(int option, int flag) {
+void CPrintPaper::SetPositionChoice(int option, bool chosen) {
     if (option < 1 || option > 8)
         return;
-    std::fill_n(m_choices.begin() + 20, 8, 0);
-    m_choices[static_cast<std::size_t>(20 + option - 1)] = flag;
+    std::fill_n(m_choices.begin() + 20, 8, false);
+    m_choices[static_cast<std::size_t>(20 + option - 1)] = chosen;
 }
 
-void CPrintPaper::SetPostureChoice(int option, int flag) {
+void CPrintPaper::SetPostureChoice(int option, bool chosen) {
     if (option < 1 || option > 3)
         return;
-    std::fill_n(m_choices.begin() + 28, 3, 0);
-    m_choices[static_cast<std::size_t>(28 + option - 1)] = flag;
+    std::fill_n(m_choices.begin() + 28, 3, false);
+    m_choices[static_cast<std::size_t>(28 + option - 1)] = chosen;
 }
 
 void CPrintPaper::UsePaperFont(CDC& dc, int tenthsOfPoint, COLORREF colour) {
@@ -516,7 +516,7 @@ void CPrintPaper::DrawStripArea(const RECT& rc, int strip) {
 void CPrintPaper::DrawCalibrationArea(const RECT& rc) {
     if (GetDC() == nullptr || m_nCurrentPage == -1)
         return;
-    m_pCalibration->DrawPulse(Z(rc.left), Z(rc.top), 0);
+    m_pCalibration->DrawPulse(Z(rc.left), Z(rc.top), PulseAnchor::kTop);
 }
 
 void CPrintPaper::DrawFooter(const RECT& rc) {

@@ -275,10 +275,10 @@ TEST_F(SettingsTest, ASaveThatFailsSaysWhyAndIsLogged) {
 
 TEST(SettingsAccessors, SearchColumnsIgnoreIndexesOutOfRange) {
     CECGOptions o;
-    o.SetSearchColumn(5, 1);
-    o.SetSearchColumn(6, 1);
-    o.SetSearchColumn(-1, 1);
-    EXPECT_EQ(o.searchColumns, (std::array<int, 6>{0, 0, 0, 0, 0, 1}));
+    o.SetSearchColumn(5, true);
+    o.SetSearchColumn(6, true);
+    o.SetSearchColumn(-1, true);
+    EXPECT_EQ(o.searchColumns, (std::array<bool, 6>{false, false, false, false, false, true}));
 }
 
 } // namespace

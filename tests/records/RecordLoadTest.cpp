@@ -35,41 +35,42 @@ struct LoadCase {
     bool loaded;       // IsLoaded after Load
     int failures;      // GetLoadFailures after Load
     int samples;       // GetSampleCount after Load
-    int kind;
+    RecordKind kind;
 };
 
 const LoadCase kLoadCases[] = {
     {"largest record", "a.ecg", [] { return ValidRecord(4375, true); }, RecordFault::kNone, true, 0,
-     4375, 1},
+     4375, RecordKind::kFromFile},
     {"one sample too many", "a.ecg", [] { return ValidRecord(4376, true); },
-     RecordFault::kTooManySamples, false, 1, 0, 1},
+     RecordFault::kTooManySamples, false, 1, 0, RecordKind::kFromFile},
     {"odd sample count", "a.ecg", [] { return ValidRecord(13, true); }, RecordFault::kNone, true, 0,
-     13, 1},
-    {"no samples", "a.ecg", [] { return ValidRecord(0, true); }, RecordFault::kNone, true, 0, 0, 1},
+     13, RecordKind::kFromFile},
+    {"no samples", "a.ecg", [] { return ValidRecord(0, true); }, RecordFault::kNone, true, 0, 0,
+     RecordKind::kFromFile},
     {"wrong magic", "a.ecg", [] { return WithByte(ValidRecord(24, true), 3, 0x0B); },
-     RecordFault::kBadMagic, false, 1, 0, 1},
+     RecordFault::kBadMagic, false, 1, 0, RecordKind::kFromFile},
     {"checksum mismatch", "a.ecg", [] { return WithByte(ValidRecord(24, true), 60, 0x01); },
-     RecordFault::kBadChecksum, false, 1, 0, 1},
+     RecordFault::kBadChecksum, false, 1, 0, RecordKind::kFromFile},
     {"short header", "a.ecg", [] { return ValidRecord(24, true).substr(0, 59); },
-     RecordFault::kShortHeader, false, 1, 0, 1},
+     RecordFault::kShortHeader, false, 1, 0, RecordKind::kFromFile},
     {"short sample area", "a.ecg", [] { return ValidRecord(24, true).substr(0, 60 + 36 - 1); },
-     RecordFault::kShortSamples, false, 1, 0, 1},
+     RecordFault::kShortSamples, false, 1, 0, RecordKind::kFromFile},
     {"memo right after samples", "a.ecg", [] { return ValidRecord(24, true).erase(96, 16); },
-     RecordFault::kNone, true, 1, 24, 1},
+     RecordFault::kNone, true, 1, 24, RecordKind::kFromFile},
     {"one padding byte wrong", "a.ecg", [] { return WithByte(ValidRecord(24, true), 111, 0); },
-     RecordFault::kNone, true, 1, 24, 1},
+     RecordFault::kNone, true, 1, 24, RecordKind::kFromFile},
     {"marked unusable", "a.ecg", [] { return ValidRecord(24, true, {.usableMarker = 0xFFFFFFFF}); },
-     RecordFault::kMarkedUnusable, true, 1, 24, 1},
+     RecordFault::kMarkedUnusable, true, 1, 24, RecordKind::kFromFile},
     {"capital extension", "B.ECG", [] { return ValidRecord(24, true); }, RecordFault::kNone, true,
-     0, 24, 1},
+     0, 24, RecordKind::kFromFile},
     {"name ending in ecg without dot", "recordecg", [] { return ValidRecord(24, true); },
-     RecordFault::kNone, true, 0, 24, 1},
+     RecordFault::kNone, true, 0, 24, RecordKind::kFromFile},
     {"character after the extension", "x.ecgx", [] { return ValidRecord(24, true); },
-     RecordFault::kNotRecordName, true, 0, 0, 2},
+     RecordFault::kNotRecordName, true, 0, 0, RecordKind::kEmpty},
     {"ends after the padding", "a.ecg", [] { return ValidRecord(24, false); }, RecordFault::kNone,
-     true, 0, 24, 1},
+     true, 0, 24, RecordKind::kFromFile},
     {"ends inside the memo block", "a.ecg", [] { return ValidRecord(24, true).substr(0, 771); },
-     RecordFault::kNone, true, 0, 24, 1},
+     RecordFault::kNone, true, 0, 24, RecordKind::kFromFile},
 };
 
 TEST(RecordLoad, BoundariesAndDamage) {
