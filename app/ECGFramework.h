@@ -8,6 +8,7 @@
 #include "app/ECGOptions.h"
 #include "app/FrameWindows.h"
 #include "device/DeviceInfo.h"
+#include "device/DeviceLink.h"
 #include "platform/UserPrompts.h"
 #include "records/RecordStore.h"
 
@@ -106,6 +107,14 @@ public:
     void SetPrinting(bool printing) { m_bPrinting = printing; }
     bool IsPrinting() const { return m_bPrinting; }
 
+    // The link every device operation of the windows is given: the link
+    // settings start-up took from the settings file (until then the
+    // defaults, which look for the device of kDefaultDeviceIdPattern) and
+    // the program's one communication log.
+    device::DeviceLink GetDeviceLink() { return {m_linkConfig, m_commLog}; }
+    const device::DeviceLinkConfig& GetDeviceLinkConfig() const { return m_linkConfig; }
+    void SetDeviceLinkConfig(device::DeviceLinkConfig config) { m_linkConfig = std::move(config); }
+
     CECGOptions& GetOptions() { return m_options; }
     const CECGOptions& GetOptions() const { return m_options; }
     device::DeviceState& GetDeviceState() { return m_deviceState; }
@@ -120,6 +129,11 @@ private:
     void LeaveBusy();
     void EnableWindows(bool enable);
 
+    static device::DeviceLinkConfig DefaultLinkConfig() {
+        device::DeviceLinkConfig config;
+        config.idPatterns = {kDefaultDeviceIdPattern};
+        return config;
+    }
     static RecordRef At(const RecordList& list, int index);
     void ShowDeleteFailure(int code, int count);
 
@@ -135,6 +149,8 @@ private:
     // Registration order, which the broadcasts to the windows follow.
     std::vector<IRecordWindow*> m_registry;
     device::DeviceState m_deviceState;
+    device::DeviceLinkConfig m_linkConfig = DefaultLinkConfig();
+    device::CommLog m_commLog;
     int m_nSensitivity = 1;
     IFrameWindow* m_pMainWindow = nullptr;
     platform::IUserPrompts* m_pPrompts = nullptr;

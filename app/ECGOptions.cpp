@@ -34,9 +34,12 @@ std::string Numbered(const char* stem, int n) {
     return stem + std::to_string(n);
 }
 
-bool WriteValue(const std::string& path, const char* section, const std::string& key,
-                const std::string& value) {
-    return platform::WriteProfileString(path, section, key, value);
+// A failed write is in the application log; the caller decides whether the
+// person must hear of it.
+int WriteValue(const std::string& path, const char* section, const std::string& key,
+               const std::string& value) {
+    int error = 0;
+    return platform::WriteProfileString(path, section, key, value, &error) ? 0 : error;
 }
 
 } // namespace
@@ -247,14 +250,17 @@ void CECGOptions::LoadDeviceLinkKeys() {
         logDir = std::move(log);
 }
 
-void CECGOptions::Save() const {
+CECGOptions::SaveResult CECGOptions::Save() const {
     if (loaded != 1)
-        return;
+        return {};
     const std::string* folders[] = {&dirHdd, &dirSd, &deviceSd, &backupDir};
     for (int i = 0; i < 4; ++i)
-        WriteValue(iniPath, "ECGSaveData", kFolderKeys[i], *folders[i]);
-    WriteValue(iniPath, "ECGWindowSize", "ECGDataListSizeX", std::to_string(listWidth));
-    WriteValue(iniPath, "ECGWindowSize", "ECGDataListSizeY", std::to_string(listHeight));
+        if (const int error = WriteValue(iniPath, "ECGSaveData", kFolderKeys[i], *folders[i]))
+            return {error};
+    if (const int error =
+            WriteValue(iniPath, "ECGWindowSize", "ECGDataListSizeX", std::to_string(listWidth)))
+        return {error};
+    return {WriteValue(iniPath, "ECGWindowSize", "ECGDataListSizeY", std::to_string(listHeight))};
 }
 
 void CECGOptions::SetListSize(int width, int height) {
@@ -267,7 +273,7 @@ void CECGOptions::SetSearchDialogPosition(int x, int y) {
     searchDlgY = y;
 }
 
-void CECGOptions::SetSearchColumn(int index, int on) {
+void CECGOptions::SetSearchColumn(int index, bool on) {
     if (index >= 0 && index < static_cast<int>(searchColumns.size()))
         searchColumns[index] = on;
 }

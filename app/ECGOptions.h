@@ -1,6 +1,7 @@
 // The settings object: filled once at start-up from the per-user INI file
 // (created from the defaults file beside the executable when missing), read
-// by every other layer, and written back (folders and window size) at exit.
+// by every other layer, and written back (folders and window size) when the
+// option dialog takes a new data folder and at exit.
 #pragma once
 
 #include "app/GraphOption.h"
@@ -28,6 +29,12 @@ public:
         int highest;
     };
 
+    // What a save did: 0, or the errno of the write that failed.
+    struct SaveResult {
+        int error = 0;
+        explicit operator bool() const { return error == 0; }
+    };
+
     std::array<int, 4> listHeaderSize{};
     int leftPaneSize = 0, rightPaneSize = 0, upPaneSize = 0, downPaneSize = 0;
     int developerMode = 0;
@@ -38,7 +45,7 @@ public:
     std::string defDirHdd, defDirSd, defDeviceSd, defBackupDir;
     std::string defListWidth = "800", defListHeight = "600";
     int searchDlgX = 247, searchDlgY = 185;
-    std::array<int, 6> searchColumns{};
+    std::array<bool, 6> searchColumns{};
     std::string modulePath;
     std::string iniPath;
     int type1InstBitPos = 0;
@@ -67,14 +74,16 @@ public:
     // Reads every key (running PreparePaths first when it has not run) and
     // writes the missing device-link defaults into the file.
     void Load();
-    // Writes the four folders and the main window size; nothing before Load.
-    void Save() const;
+    // Writes the four folders and the main window size; nothing before Load
+    // (and that counts as saved). Stops at the first write that fails, which
+    // the application log records.
+    [[nodiscard]] SaveResult Save() const;
 
     void SetDirHdd(const std::string& folder) { dirHdd = folder; }
     void SetListSize(int width, int height);
     void SetSearchDialogPosition(int x, int y);
     // Index 0-5; other indexes are ignored.
-    void SetSearchColumn(int index, int on);
+    void SetSearchColumn(int index, bool on);
 
     // Documents folder + "/TorvaneRhythmora.ini".
     static std::string SettingsFilePath();

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
+#include "platform/Utf8Text.h"
 
 #include <sys/sysmacros.h>
 
@@ -38,14 +39,6 @@ constexpr std::array<std::string_view, 16> kNetworkTypes = {
     "nfs",        "nfs4",        "cifs",           "smb3",     "smbfs", "ncpfs",
     "afs",        "ceph",        "glusterfs",      "9p",       "davfs", "coda",
     "fuse.sshfs", "fuse.rclone", "fuse.glusterfs", "fuse.s3fs"};
-
-// Characters as the settings file counts them: code points, an undecodable
-// byte counting as one.
-std::size_t CharacterCount(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
 
 bool IsNetworkType(std::string_view fsType) {
     return std::find(kNetworkTypes.begin(), kNetworkTypes.end(), fsType) != kNetworkTypes.end();
@@ -117,7 +110,8 @@ bool IsForbiddenFolder(const std::string& path) {
 }
 
 FolderRefusal CheckDataFolder(const std::string& path, const DriveTable& drives) {
-    if (CharacterCount(path) > kMaxDataFolderLength)
+    // Characters as the settings file counts them when it reads the folder back.
+    if (platform::CharacterCount(path) > kMaxDataFolderLength)
         return FolderRefusal::kTooLong;
     if (IsForbiddenFolder(path))
         return FolderRefusal::kForbidden;

@@ -1,10 +1,12 @@
 #include "app/Language.h"
 
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/KnownFolders.h"
 #include "platform/Profile.h"
 #include "platform/ShareFolder.h"
 #include "platform/TextFormat.h"
+#include "platform/Utf8Text.h"
 
 #include <fnmatch.h>
 
@@ -23,24 +25,19 @@ constexpr std::size_t kFontFaceCharacters = 31;
 
 constexpr std::string_view kDefaultLanguagePrompt = "Changes interface language to %s";
 
-std::size_t CharacterCount(std::string_view utf8) {
-    return static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+using platform::CharacterCount;
+using platform::EqualsNoCase;
+using platform::LessNoCase;
+
+// A language file the program passes over, and why: in the application log
+// for whoever wonders where a language went.
+void LogUnusable(const std::string& path, std::string_view why) {
+    platform::LogAppEvent(platform::AppEvent::Language, path + ": " + std::string(why));
 }
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool LessNoCase(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return LowerAscii(x) < LowerAscii(y);
-    });
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return !LessNoCase(a, b) && !LessNoCase(b, a);
+// At most `count` characters of a text from a language file.
+std::string FirstCharacters(std::string_view text, std::size_t count) {
+    return std::string(platform::CutToCharacters(text, count));
 }
 
 std::string IdKey(std::string_view prefix, unsigned id) {
@@ -100,13 +97,26 @@ int CLanguages::ScanLanguageFolder(const std::string& folder, std::string_view p
         }
         if (!product.empty()) {
             const std::optional<CLanguageFile> file = CLanguageFile::Read(path, 1252);
-            if (!file || !EqualsNoCase(file->Value("Info", "Product"), product)) {
+            if (!file) {
+                LogUnusable(path, "cannot be read");
+                continue;
+            }
+            if (const std::string made = file->Value("Info", "Product");
+                !EqualsNoCase(made, product)) {
+                LogUnusable(path, "made for the product \"" + made + "\"");
                 continue;
             }
         }
         const std::optional<std::string> idText = CLanguageFile::ReadLanguageIdText(path);
-        if (!idText || !FindLanguageInfo(
-                           ParseLanguageIdText(FirstCharacters(*idText, kLanguageIdCharacters)))) {
+        if (!idText || idText->empty()) {
+            LogUnusable(path, "no language id can be read from it");
+            continue;
+        }
+        if (!FindLanguageInfo(
+                ParseLanguageIdText(FirstCharacters(*idText, kLanguageIdCharacters)))) {
+            LogUnusable(path, "its language id \"" +
+                                  FirstCharacters(*idText, kLanguageIdCharacters) +
+                                  "\" is not one the program knows");
             continue;
         }
         if (AddLanguageFile(path, false) != nullptr) {
@@ -121,6 +131,7 @@ int CLanguages::ScanLanguageFolder(const std::string& folder, std::string_view p
 const LanguageEntry* CLanguages::AddLanguageFile(const std::string& path, bool rebuildMenu) {
     const std::optional<std::string> idText = CLanguageFile::ReadLanguageIdText(path);
     if (!idText) {
+        LogUnusable(path, "no language id can be read from it");
         return nullptr;
     }
     const LanguageId id = ParseLanguageIdText(FirstCharacters(*idText, kLanguageIdCharacters));
@@ -128,13 +139,19 @@ const LanguageEntry* CLanguages::AddLanguageFile(const std::string& path, bool r
     const std::optional<CLanguageFile> file =
         CLanguageFile::Read(path, info ? info->ansiCodePage : 1252);
     if (!file) {
+        LogUnusable(path, "cannot be read");
         return nullptr;
     }
 
     std::unique_lock lock(m_mutex);
-    const bool duplicate = std::any_of(m_entries.begin(), m_entries.end(),
-                                       [&](const LanguageEntry& e) { return e.id == id; });
-    if (duplicate || (HasMenu() && m_entries.size() >= m_nMaxLanguages)) {
+    const auto listed = std::find_if(m_entries.begin(), m_entries.end(),
+                                     [&](const LanguageEntry& e) { return e.id == id; });
+    if (listed != m_entries.end()) {
+        LogUnusable(path, "language " + std::to_string(id) + " comes from " + listed->path);
+        return nullptr;
+    }
+    if (HasMenu() && m_entries.size() >= m_nMaxLanguages) {
+        LogUnusable(path, "the language menu is full");
         return nullptr;
     }
     LanguageEntry entry;
@@ -205,7 +222,10 @@ void CLanguages::SelectLanguage(const LanguageEntry* entry) {
         const std::optional<LanguageInfo> info = FindLanguageInfo(entry->id);
         codePage = info ? info->ansiCodePage : 0;
         // A file that has gone since the scan leaves the resource texts.
-        file = CLanguageFile::Read(entry->path, codePage).value_or(CLanguageFile());
+        std::optional<CLanguageFile> read = CLanguageFile::Read(entry->path, codePage);
+        if (!read)
+            LogUnusable(entry->path, "cannot be read any more; the built-in texts are shown");
+        file = std::move(read).value_or(CLanguageFile());
         font.face = FirstCharacters(file.Value("Font", "Name"), kFontFaceCharacters);
         font.pointSize =
             font.face.empty() ? 0 : platform::ParseProfileInt(file.Value("Font", "Size"));

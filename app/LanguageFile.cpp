@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/ProfileText.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 
@@ -17,10 +18,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // \a \b \f \n \r \t \v and the control characters they stand for.
 constexpr std::string_view kEscapeLetters = "abfnrtv";
 constexpr std::string_view kEscapeControls = "\a\b\f\n\r\t\v";
-
-bool IsUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 } // namespace
 
@@ -139,17 +136,6 @@ std::string DecodeEscapes(std::string_view text) {
         decoded += letter == std::string_view::npos ? next : kEscapeControls[letter];
     }
     return decoded;
-}
-
-std::string FirstCharacters(std::string_view text, std::size_t count) {
-    std::size_t end = 0;
-    for (std::size_t characters = 0; end < text.size() && characters < count; ++characters) {
-        ++end;
-        while (end < text.size() && IsUtf8Continuation(text[end])) {
-            ++end;
-        }
-    }
-    return std::string(text.substr(0, end));
 }
 
 } // namespace app

@@ -59,7 +59,4 @@ std::uint16_t ParseLanguageIdText(std::string_view text);
 // taken for a backslash.
 std::string DecodeEscapes(std::string_view text);
 
-// At most `count` characters of UTF-8 text (a character is never split).
-std::string FirstCharacters(std::string_view text, std::size_t count);
-
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
-#include "device/DeviceLink.h"
+#include "app/Language.h"
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/ProcessEnvironment.h"
 #include "platform/Processes.h"
@@ -67,10 +68,25 @@ void LoadSettings(CECGOptions& options, const std::string& executablePath) {
                                         platform::BaseName(options.iniPath));
 }
 
-void ConfigureDeviceLink(const CECGOptions& options) {
-    device::ConfigureDeviceLink(options.devIdList,
-                                static_cast<std::uint32_t>(options.recvTimeOutMs),
-                                static_cast<std::uint32_t>(options.baudRate), options.logDir);
+void LogProgramStart(const CECGOptions& options, std::string_view version) {
+    const LanguageEntry* language = Languages().Current();
+    const std::string languageText = language != nullptr ? language->displayName + " (" +
+                                                               std::to_string(language->id) + ", " +
+                                                               language->path + ")"
+                                                         : std::string("the built-in texts");
+    platform::LogAppEvent(platform::AppEvent::Start,
+                          "Rhythmora " + std::string(version) + "; language " + languageText +
+                              "; data folder " + options.dirHdd + "; settings " + options.iniPath);
+}
+
+device::DeviceLinkConfig DeviceLinkConfigOf(const CECGOptions& options) {
+    device::DeviceLinkConfig config;
+    config.idPatterns = options.devIdList;
+    config.receiveTimeoutMs = static_cast<std::uint32_t>(options.recvTimeOutMs);
+    config.writeTimeoutMs = config.receiveTimeoutMs;
+    config.baudRate = static_cast<std::uint32_t>(options.baudRate);
+    config.logFolder = options.logDir;
+    return config;
 }
 
 } // namespace app

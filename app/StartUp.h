@@ -4,10 +4,12 @@
 #pragma once
 
 #include "app/ECGOptions.h"
+#include "device/DeviceLink.h"
 #include "platform/NamedLock.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -38,8 +40,13 @@ std::unique_ptr<platform::CNamedLock> AcquireSingleInstance();
 void LoadSettings(CECGOptions& options);
 void LoadSettings(CECGOptions& options, const std::string& executablePath);
 
-// Hands the device-link settings (id patterns, time-out, baud rate, log
-// folder) to the device link, once, after the settings are loaded.
-void ConfigureDeviceLink(const CECGOptions& options);
+// The start of a run in the application log: the version, the interface
+// language (with its file) and the data folder and settings file the run
+// works with.
+void LogProgramStart(const CECGOptions& options, std::string_view version);
+
+// The device-link settings the loaded settings describe: id patterns,
+// time-out (both directions), baud rate and log folder.
+device::DeviceLinkConfig DeviceLinkConfigOf(const CECGOptions& options);
 
 } // namespace app

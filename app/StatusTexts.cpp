@@ -3,6 +3,7 @@
 #include "app/ListDateText.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
+#include "platform/Utf8Text.h"
 #include "records/ECGContentsData.h"
 
 #include <cstdint>
@@ -52,9 +53,7 @@ std::string StatusResultText(int analysisClass) {
     const std::string message = LoadText(kTextAnalysis + static_cast<unsigned>(analysisClass));
     // The first character stands apart from the rest in some languages'
     // formats; split at a whole UTF-8 character, never inside one.
-    std::size_t first = message.empty() ? 0 : 1;
-    while (first < message.size() && (static_cast<unsigned char>(message[first]) & 0xC0) == 0x80)
-        ++first;
+    const std::size_t first = platform::CutToCharacters(message, 1).size();
     return FormatText(LoadText(kTextResult), {std::string_view(message).substr(0, first),
                                               std::string_view(message).substr(first)});
 }

@@ -98,10 +98,10 @@ void BM_MainWindow(benchmark::State& state) {
         // Only the fast rates, then every record again.
         app::CECGOptions& options = framework.GetOptions();
         const auto filterStart = std::chrono::steady_clock::now();
-        options.searchColumns = {0, 0, 1, 0, 0, 0};
+        options.searchColumns = {false, false, true, false, false, false};
         list.ApplyFilter();
         const int filtered = list.RecordCount();
-        options.searchColumns = {1, 1, 1, 1, 1, 1};
+        options.searchColumns = {true, true, true, true, true, true};
         list.ApplyFilter();
         const double filterMs = MillisecondsSince(filterStart) / 2;
 
@@ -127,7 +127,8 @@ void BM_MainWindow(benchmark::State& state) {
         std::printf(
             "scrolling the whole list (%d viewport a step): %.1f s, %d thumbnails drawn, peak "
             "resident %.1f MB\n",
-            ScrollStep(), scrollSeconds, list.Thumbnails().DrawCount(), static_cast<double>(peakKb) / 1024.0);
+            ScrollStep(), scrollSeconds, list.Thumbnails().DrawCount(),
+            static_cast<double>(peakKb) / 1024.0);
         std::printf("search switches applied: %.1f ms (%d of them fast); a wave window opens "
                     "in %.1f ms\n",
                     filterMs, filtered, waveMs);

@@ -1,14 +1,13 @@
 #include "device/CommLog.h"
 
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 
 namespace device {
@@ -42,29 +41,7 @@ std::string GenerationPath(const std::string& base, int generation) {
     return base + suffix;
 }
 
-std::string TimeStamp(std::chrono::system_clock::time_point now) {
-    const auto sinceEpoch = now.time_since_epoch();
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch - seconds).count();
-    const time_t t = static_cast<time_t>(seconds.count());
-    struct tm local {};
-    if (localtime_r(&t, &local) == nullptr) {
-        local = {};
-    }
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(millis));
-    return text;
-}
-
 } // namespace
-
-CommLog& CommLog::Instance() {
-    static CommLog log;
-    return log;
-}
 
 CommLog::CommLog(Clock clock) : m_clock(std::move(clock)) {}
 
@@ -83,7 +60,8 @@ std::string CommLog::PortFileStem(std::string_view portName) {
 }
 
 void CommLog::OpenLog(std::string_view portName, const std::string& folder) {
-    CloseLog();
+    const std::lock_guard lock(m_mutex);
+    CloseLocked();
     if (folder.empty()) {
         return;
     }
@@ -93,42 +71,46 @@ void CommLog::OpenLog(std::string_view portName, const std::string& folder) {
     const std::string base = platform::JoinPath(folder, PortFileStem(portName));
     // Renaming shifts each generation up as a copy would, and the oldest
     // one falls off as its successor replaces it.
-    for (int k = kLastGeneration; k >= 1; --k) {
-        ::rename(GenerationPath(base, k - 1).c_str(), GenerationPath(base, k).c_str());
-    }
+    platform::ShiftGenerations([&base](int k) { return GenerationPath(base, k); }, kLastGeneration);
     m_file = platform::CUniqueFd(
         ::open(GenerationPath(base, 0).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    WriteLine("--- OPEN ---", LogKind::Info);
+    WriteLineLocked("--- OPEN ---", LogKind::Info);
 }
 
 void CommLog::CloseLog() {
-    if (!IsOpen()) {
+    const std::lock_guard lock(m_mutex);
+    CloseLocked();
+}
+
+bool CommLog::IsOpen() const {
+    const std::lock_guard lock(m_mutex);
+    return m_file.IsValid();
+}
+
+void CommLog::CloseLocked() {
+    if (!m_file.IsValid()) {
         return;
     }
-    WriteLine("--- CLOSE ---", LogKind::Info);
+    WriteLineLocked("--- CLOSE ---", LogKind::Info);
     m_file.Reset();
 }
 
 void CommLog::Append(std::string_view text) {
     // Each piece goes to the file before the call returns, so the log is
     // complete up to the moment the next byte goes to the device.
-    while (!text.empty()) {
-        const ssize_t written = ::write(m_file.Get(), text.data(), text.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    platform::WriteAllToFd(m_file.Get(), text);
 }
 
 void CommLog::WriteLine(std::string_view text, LogKind kind) {
-    if (!IsOpen()) {
+    const std::lock_guard lock(m_mutex);
+    WriteLineLocked(text, kind);
+}
+
+void CommLog::WriteLineLocked(std::string_view text, LogKind kind) {
+    if (!m_file.IsValid()) {
         return;
     }
-    std::string line = TimeStamp(m_clock());
+    std::string line = platform::LogTimeStamp(m_clock());
     line += Marker(kind);
     line += text;
     line += '\n';
@@ -163,8 +145,9 @@ void CommLog::LogRx(std::span<const std::uint8_t> bytes) {
 }
 
 void CommLog::LogDump(std::span<const std::uint8_t> bytes, LogKind kind) {
-    WriteLine("HexData\tcontinued below", kind);
-    if (!IsOpen() || bytes.empty()) {
+    const std::lock_guard lock(m_mutex);
+    WriteLineLocked("HexData\tcontinued below", kind);
+    if (!m_file.IsValid() || bytes.empty()) {
         return;
     }
     std::string dump;

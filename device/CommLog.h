@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,14 +25,13 @@ enum class LogKind : int {
     Exception = 5,
 };
 
-// Every call but OpenLog does nothing while the log is closed. The log has
-// no lock: device operations never run at the same time.
+// Every call but OpenLog does nothing while the log is closed. Every call
+// holds the log's own lock, so the connection watcher on the user-interface
+// thread and a worker thread may share one log: lines never interleave and
+// a rotation never races a write.
 class CommLog {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
-
-    // The process-wide log that every device operation writes to.
-    static CommLog& Instance();
 
     explicit CommLog(Clock clock = std::chrono::system_clock::now);
     CommLog(const CommLog&) = delete;
@@ -42,7 +42,7 @@ public:
     // starts a fresh PORT_00.txt. An unusable folder leaves the log closed.
     void OpenLog(std::string_view portName, const std::string& folder);
     void CloseLog();
-    bool IsOpen() const { return m_file.IsValid(); }
+    bool IsOpen() const;
 
     // One time-stamped line.
     void WriteLine(std::string_view text, LogKind kind);
@@ -58,10 +58,14 @@ public:
     static std::string PortFileStem(std::string_view portName);
 
 private:
+    // The callers hold m_mutex.
+    void CloseLocked();
+    void WriteLineLocked(std::string_view text, LogKind kind);
     void LogDump(std::span<const std::uint8_t> bytes, LogKind kind);
     void Append(std::string_view text);
 
     Clock m_clock;
+    mutable std::mutex m_mutex;
     platform::CUniqueFd m_file;
 };
 

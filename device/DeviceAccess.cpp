@@ -16,8 +16,6 @@ constexpr std::size_t kExtHeaderRest = 3;
 
 } // namespace
 
-DeviceAccess::DeviceAccess() : DeviceAccess(GetDeviceLinkConfig(), CommLog::Instance()) {}
-
 DeviceAccess::DeviceAccess(DeviceLinkConfig config, CommLog& log)
     : m_config(std::move(config)), m_pLog(&log) {}
 

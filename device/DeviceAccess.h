@@ -4,7 +4,6 @@
 // destruction; every failure is a DeviceError.
 #pragma once
 
-#include "device/CommLog.h"
 #include "device/DeviceBlocks.h"
 #include "device/DeviceLink.h"
 #include "device/Frame.h"
@@ -22,9 +21,8 @@ inline constexpr int kExchangeAttempts = 3;
 
 class DeviceAccess {
 public:
-    // With the process-wide link settings and log.
-    DeviceAccess();
     DeviceAccess(DeviceLinkConfig config, CommLog& log);
+    explicit DeviceAccess(const DeviceLink& link) : DeviceAccess(link.config, link.log) {}
     // Closes the port as Close does, without raising.
     ~DeviceAccess();
     DeviceAccess(const DeviceAccess&) = delete;

@@ -8,9 +8,9 @@
 
 namespace device {
 
-bool ReadDeviceInfo(const std::string& portName, DeviceState& state,
+bool ReadDeviceInfo(const DeviceLink& link, const std::string& portName, DeviceState& state,
                     IDeviceErrorReporter* reporter) {
-    DeviceAccess access;
+    DeviceAccess access(link);
     return ReadDeviceInfo(access, portName, state, reporter);
 }
 

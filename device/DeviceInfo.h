@@ -35,9 +35,9 @@ public:
 // failure reports it, closes the port and returns false with the state
 // unchanged. A device clock whose bytes name no valid time is recorded as
 // none (0).
-bool ReadDeviceInfo(const std::string& portName, DeviceState& state,
+bool ReadDeviceInfo(const DeviceLink& link, const std::string& portName, DeviceState& state,
                     IDeviceErrorReporter* reporter = nullptr);
-// The same on a given link, for callers that choose settings and log.
+// The same on a port layer the caller holds.
 bool ReadDeviceInfo(DeviceAccess& access, const std::string& portName, DeviceState& state,
                     IDeviceErrorReporter* reporter = nullptr);
 

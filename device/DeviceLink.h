@@ -1,6 +1,9 @@
-// The process-wide settings of the device link, fixed once at start-up
-// from the settings file and only read afterwards.
+// What every device operation is handed: the settings of the link, taken
+// from the settings file once by the program's start-up, and the
+// communication log its exchanges go to.
 #pragma once
+
+#include "device/CommLog.h"
 
 #include <cstdint>
 #include <string>
@@ -9,8 +12,9 @@
 namespace device {
 
 struct DeviceLinkConfig {
-    // Substrings that identify the device in a device instance id.
-    std::vector<std::string> idPatterns{"VID_1A3C&PID_0B71"};
+    // Substrings that identify the device in a device instance id; none
+    // recognises no device.
+    std::vector<std::string> idPatterns;
     // Bounds each read call; writes use the same value unless changed.
     std::uint32_t receiveTimeoutMs = 2000;
     std::uint32_t writeTimeoutMs = 2000;
@@ -19,10 +23,11 @@ struct DeviceLinkConfig {
     std::string logFolder;
 };
 
-// Stores the settings; the one time-out serves both directions.
-void ConfigureDeviceLink(std::vector<std::string> idPatterns, std::uint32_t timeoutMs,
-                         std::uint32_t baudRate, std::string logFolder);
-
-const DeviceLinkConfig& GetDeviceLinkConfig();
+// A link's settings and the log it writes to, which must outlive every
+// operation given it. A copy shares the log.
+struct DeviceLink {
+    DeviceLinkConfig config;
+    CommLog& log;
+};
 
 } // namespace device

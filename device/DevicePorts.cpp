@@ -1,6 +1,5 @@
 #include "device/DevicePorts.h"
 
-#include "device/DeviceLink.h"
 #include "device/VirtualDevices.h"
 #include "platform/UdevDevices.h"
 
@@ -48,10 +47,10 @@ bool FindDevicePorts(const std::vector<const IDeviceEnumerator*>& sources,
     return complete;
 }
 
-bool FindDevicePorts(std::vector<std::string>& ports) {
+bool FindDevicePorts(const std::vector<std::string>& patterns, std::vector<std::string>& ports) {
     const CUdevEnumerator usb;
     const CVirtualDeviceEnumerator simulators(VirtualDevicesFolder());
-    return FindDevicePorts({&usb, &simulators}, GetDeviceLinkConfig().idPatterns, ports);
+    return FindDevicePorts({&usb, &simulators}, patterns, ports);
 }
 
 } // namespace device

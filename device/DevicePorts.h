@@ -45,8 +45,7 @@ private:
 bool FindDevicePorts(const std::vector<const IDeviceEnumerator*>& sources,
                      const std::vector<std::string>& patterns, std::vector<std::string>& ports);
 
-// The same over udev and the runtime folder's virtual devices, with the id
-// patterns of the device-link settings.
-bool FindDevicePorts(std::vector<std::string>& ports);
+// The same over udev and the runtime folder's virtual devices.
+bool FindDevicePorts(const std::vector<std::string>& patterns, std::vector<std::string>& ports);
 
 } // namespace device

@@ -1,5 +1,7 @@
 #include "export/EdfLayout.h"
 
+#include "platform/Utf8Text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -17,10 +19,6 @@ constexpr std::int64_t kMaxMicroDuration = 9999;
 // How much longer than an even share a piece may be: room for the end of a
 // character.
 constexpr std::size_t kEvenSlack = 3;
-
-bool IsContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 // Whether a piece may end after the character that ends at `end`: after a
 // space, or after an ASCII or ideographic comma.
@@ -89,21 +87,17 @@ std::vector<std::string> SplitNote(std::string_view note, std::size_t maxBytes) 
             const std::size_t pieceCount = (note.size() + maxBytes - 1) / maxBytes;
             cut = std::min(maxBytes, (note.size() + pieceCount - 1) / pieceCount + kEvenSlack);
             const std::size_t limit = cut;
-            while (cut > 0 && IsContinuationByte(note[cut]))
-                --cut;
+            cut = platform::CutToBytes(note, cut).size();
             // A break after the first third of the piece is worth the shorter line.
             for (std::size_t end = cut; end > limit / 3; --end) {
-                if (!IsContinuationByte(note[end]) && IsBreakAfter(note, end)) {
+                if (!platform::IsContinuationByte(note[end]) && IsBreakAfter(note, end)) {
                     cut = end;
                     break;
                 }
             }
             // A piece smaller than one character still takes that character.
-            if (cut == 0) {
-                cut = 1;
-                while (cut < note.size() && IsContinuationByte(note[cut]))
-                    ++cut;
-            }
+            if (cut == 0)
+                cut = platform::CutToCharacters(note, 1).size();
         }
         if (const std::string_view piece = Trimmed(note.substr(0, cut)); !piece.empty())
             pieces.emplace_back(piece);

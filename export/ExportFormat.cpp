@@ -2,23 +2,13 @@
 
 #include "export/CsvFormat.h"
 #include "export/EdfFormat.h"
+#include "platform/Utf8Text.h"
 
 #include <array>
 
 namespace exports {
 
 namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
 
 const std::array<const IExportFormat*, 2>& Formats() {
     static const CEdfFormat edf;
@@ -31,7 +21,7 @@ const std::array<const IExportFormat*, 2>& Formats() {
 
 const IExportFormat* FindExportFormat(std::string_view name) {
     for (const IExportFormat* format : Formats())
-        if (SameLetters(format->Name(), name))
+        if (platform::EqualsNoCase(format->Name(), name))
             return format;
     return nullptr;
 }
@@ -39,8 +29,7 @@ const IExportFormat* FindExportFormat(std::string_view name) {
 const IExportFormat* FormatForFileName(std::string_view fileName) {
     for (const IExportFormat* format : Formats()) {
         const std::string_view extension = format->Extension();
-        if (fileName.size() > extension.size() &&
-            SameLetters(fileName.substr(fileName.size() - extension.size()), extension))
+        if (fileName.size() > extension.size() && platform::EndsWithNoCase(fileName, extension))
             return format;
     }
     return nullptr;

@@ -1,8 +1,10 @@
 #include "export/ExportJob.h"
 
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
+#include "platform/Utf8Text.h"
 #include "records/ECGContentsData.h"
 #include "records/SampleHold.h"
 
@@ -27,13 +29,7 @@ using platform::LoadText;
 
 // A record load takes any file whose name ends in "ecg", in any case.
 bool IsRecordFileName(const std::string& path) {
-    const std::string name = platform::BaseName(path);
-    if (name.size() < 3)
-        return false;
-    std::string tail = name.substr(name.size() - 3);
-    for (char& c : tail)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == "ecg";
+    return platform::EndsWithNoCase(platform::BaseName(path), "ecg");
 }
 
 // One spelling per file, so that two names of one target are seen as one.
@@ -82,8 +78,10 @@ std::string CheckExport(const std::vector<ExportItem>& items, bool replace) {
     return {};
 }
 
-ExportOutcome RunExport(const std::vector<ExportItem>& items, const IExportFormat& format,
-                        bool replace, const ExportProgress& progress) {
+namespace {
+
+ExportOutcome Export(const std::vector<ExportItem>& items, const IExportFormat& format,
+                     bool replace, const ExportProgress& progress) {
     ExportOutcome outcome;
     outcome.problem = CheckExport(items, replace);
     if (!outcome.problem.empty())
@@ -124,6 +122,19 @@ ExportOutcome RunExport(const std::vector<ExportItem>& items, const IExportForma
     }
     if (progress)
         progress(items.size(), items.size());
+    return outcome;
+}
+
+} // namespace
+
+ExportOutcome RunExport(const std::vector<ExportItem>& items, const IExportFormat& format,
+                        bool replace, const ExportProgress& progress) {
+    ExportOutcome outcome = Export(items, format, replace, progress);
+    if (!outcome.problem.empty())
+        platform::LogAppEvent(
+            platform::AppEvent::Export,
+            std::string(format.Name()) + ", " + std::to_string(outcome.written.size()) + " of " +
+                std::to_string(items.size()) + " files written: " + outcome.problem);
     return outcome;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/Files.h"
 
 #include "platform/FileCalls.h"
-#include "platform/ProfileText.h"
 #include "platform/UniqueFd.h"
+#include "platform/Utf8Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -258,6 +258,20 @@ bool CanWrite(const std::string& path) {
     // The superuser passes every permission test, but a file that grants
     // write permission to no one is meant to be left alone.
     return S_ISDIR(st.st_mode) || (st.st_mode & 0222) != 0;
+}
+
+int WriteAllToFd(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 ? errno : EIO;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -30,6 +30,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 // Fills as much of the buffer as the descriptor still gives; nullopt on a
 // read error.
 std::optional<std::size_t> ReadUpTo(int fd, std::span<std::uint8_t> buffer);
+// Writes every byte to an open descriptor with plain write calls (never a
+// save's, so no fault a test plans for saves reaches them): 0, or the errno
+// of the write that failed (EIO when one wrote nothing).
+int WriteAllToFd(int fd, std::string_view bytes);
 // The first `count` bytes of a regular file, or all of a shorter one;
 // nullopt when it cannot be read.
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t count);

@@ -170,6 +170,13 @@ std::string CacheFolder() {
     return JoinPath(HomeFolder(), ".cache");
 }
 
+std::string StateFolder() {
+    if (std::optional<std::string> state = AbsoluteEnv("XDG_STATE_HOME")) {
+        return WithoutTrailingSlash(std::move(*state));
+    }
+    return JoinPath(HomeFolder(), ".local/state");
+}
+
 std::string DocumentsFolder() {
     if (std::optional<std::string> documents = AbsoluteEnv("XDG_DOCUMENTS_DIR")) {
         return WithoutTrailingSlash(std::move(*documents));
@@ -188,11 +195,12 @@ std::string RuntimeFolder() {
     // A runtime folder that is set but unusable (not mounted, removed) must
     // not make the locks fail: the one below /tmp serves then.
     if (const std::optional<std::string> base = AbsoluteEnv("XDG_RUNTIME_DIR")) {
-        const std::string folder = OwnPrivateFolder(JoinPath(*base, "rhythmora"));
+        const std::string folder = OwnPrivateFolder(JoinPath(*base, kProgramFolderName));
         if (!folder.empty())
             return folder;
     }
-    return OwnPrivateFolder("/tmp/rhythmora-" + std::to_string(::getuid()));
+    return OwnPrivateFolder("/tmp/" + std::string(kProgramFolderName) + "-" +
+                            std::to_string(::getuid()));
 }
 
 } // namespace platform

@@ -6,6 +6,9 @@
 
 namespace platform {
 
+// The name of the program's own folder inside the runtime and state folders.
+inline constexpr const char* kProgramFolderName = "rhythmora";
+
 // $XDG_DOCUMENTS_DIR, else XDG_DOCUMENTS_DIR of user-dirs.dirs, else
 // $HOME/Documents. No trailing '/'.
 std::string DocumentsFolder();
@@ -15,6 +18,8 @@ std::string CommonDocumentsFolder();
 std::string ConfigFolder();
 // $XDG_CACHE_HOME, else $HOME/.cache.
 std::string CacheFolder();
+// $XDG_STATE_HOME, else $HOME/.local/state.
+std::string StateFolder();
 // $XDG_RUNTIME_DIR/rhythmora, else (unset or unusable) /tmp/rhythmora-<uid>;
 // created with mode 0700 when missing. "" when neither is the user's own.
 std::string RuntimeFolder();

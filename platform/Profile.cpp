@@ -1,10 +1,13 @@
 #include "platform/Profile.h"
 
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/ProfileBytes.h"
 #include "platform/ProfileText.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -24,18 +27,6 @@ std::optional<std::string> FindValue(const std::string& path, std::string_view s
         return std::nullopt;
     }
     return FindProfileValue(*bytes, section, key);
-}
-
-// At most maxChars characters of UTF-8 text, never cutting one in half.
-std::string_view CutToCharacters(std::string_view text, std::size_t maxChars) {
-    std::size_t chars = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool startsCharacter = (static_cast<std::uint8_t>(text[i]) & 0xC0) != 0x80;
-        if (startsCharacter && chars++ == maxChars) {
-            return text.substr(0, i);
-        }
-    }
-    return text;
 }
 
 } // namespace
@@ -61,18 +52,33 @@ int GetProfileInt(const std::string& path, std::string_view section, std::string
 }
 
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value) {
+                        std::string_view value, int* error) {
+    const auto fail = [&](int reason) {
+        LogAppEvent(AppEvent::Settings, path + ": [" + std::string(section) + "] " +
+                                            std::string(key) +
+                                            " not written: " + ErrorText(reason));
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return false;
+    };
+    errno = 0;
     std::optional<std::string> bytes = ReadWholeFile(path, kMaxProfileBytes);
     if (!bytes) {
         // A file that exists but cannot be read (or is too large) would be
         // lost if it were replaced by a new one.
+        const int reason = errno != 0 ? errno : EIO;
         if (FileExists(path)) {
-            return false;
+            return fail(reason);
         }
         bytes.emplace();
     }
     const std::optional<std::string> updated = SetProfileValue(*bytes, section, key, value);
-    return updated && WriteFileAtomic(path, *updated);
+    if (!updated) {
+        return fail(EINVAL);
+    }
+    int reason = 0;
+    return WriteFileAtomic(path, *updated, &reason) || fail(reason != 0 ? reason : EIO);
 }
 
 int ParseProfileInt(std::string_view text) {

@@ -26,9 +26,11 @@ int GetProfileInt(const std::string& path, std::string_view section, std::string
 // The file is replaced crash-safely. False when it cannot be written, when
 // an existing file cannot be read (it is left alone), or when the names or
 // the value would not read back as given (a line break anywhere, '=' in the
-// key or a key starting with ';' or '[', ']' in the section, an empty name).
+// key or a key starting with ';' or '[', ']' in the section, an empty name:
+// EINVAL). A failure is written to the application log, and `error` (when
+// given) receives its errno.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value);
+                        std::string_view value, int* error = nullptr);
 
 // The integer parsing of GetProfileInt, for callers that hold the text.
 int ParseProfileInt(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ProfileText.h"
+#include "platform/Utf8Text.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,8 @@
 // The text rules INI-style files share (settings files and language files):
-// blanks around names and values, one pair of enclosing quotes, and names
-// compared without ASCII case.
+// blanks around names and values and one pair of enclosing quotes. Names
+// are compared with platform::EqualsNoCase (Utf8Text).
 #pragma once
 
-#include <algorithm>
 #include <string_view>
 
 namespace platform {
@@ -25,15 +24,6 @@ inline std::string_view Unquote(std::string_view value) {
         value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
-}
-
-inline char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/TextFormat.h"
 
+#include "platform/Utf8Text.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -87,10 +89,7 @@ std::string FormatString(std::string_view value, const Conversion& conv) {
     if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < text.size()) {
         // Cut at a character boundary: a precision counts bytes in printf,
         // but half a character is never what a translator meant.
-        std::size_t cut = static_cast<std::size_t>(conv.precision);
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;
-        text.resize(cut);
+        text.resize(CutToBytes(text, static_cast<std::size_t>(conv.precision)).size());
     }
     return Pad(std::move(text), conv);
 }

@@ -1,11 +1,14 @@
 #include "records/ECGContentsData.h"
 
+#include "platform/AppLog.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
 #include "platform/UniqueFd.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
@@ -43,25 +46,24 @@ constexpr int kScaleDenominator = 10000;
 constexpr int kSampleValueMask = 0x7FF;
 
 // Only regular files are opened: a FIFO or device named like a record must
-// not block or feed the reader.
-platform::CUniqueFd OpenRegularFile(const std::string& path) {
+// not block or feed the reader. On failure `fault` and `error` say why.
+platform::CUniqueFd OpenRegularFile(const std::string& path, RecordFault& fault, int& error) {
     platform::CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st {};
-    if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0) {
+        fault = RecordFault::kCannotOpen;
+        error = errno;
+        return platform::CUniqueFd();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        fault = RecordFault::kNotRegularFile;
         return platform::CUniqueFd();
     }
     return fd;
 }
 
 bool HasRecordExtension(std::string_view path) {
-    constexpr std::string_view kExt = "ecg";
-    if (path.size() < kExt.size()) {
-        return false;
-    }
-    const auto tail = path.substr(path.size() - kExt.size());
-    return std::equal(tail.begin(), tail.end(), kExt.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-    });
+    return platform::EndsWithNoCase(path, "ecg");
 }
 
 bool HoldsData(std::span<const std::uint8_t> bytes) {
@@ -69,11 +71,37 @@ bool HoldsData(std::span<const std::uint8_t> bytes) {
                        [](std::uint8_t b) { return b != kPaddingByte; });
 }
 
-bool IsUtf8Lead(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-}
-
 } // namespace
+
+std::string_view RecordFaultText(RecordFault fault) {
+    switch (fault) {
+    case RecordFault::kNone:
+        return "no fault";
+    case RecordFault::kNotRecordName:
+        return "not named as a record";
+    case RecordFault::kCannotOpen:
+        return "cannot be opened";
+    case RecordFault::kNotRegularFile:
+        return "not a regular file";
+    case RecordFault::kCannotRead:
+        return "cannot be read";
+    case RecordFault::kShortHeader:
+        return "shorter than a header";
+    case RecordFault::kBadMagic:
+        return "no record mark";
+    case RecordFault::kTooManySamples:
+        return "more samples than a recording holds";
+    case RecordFault::kShortSamples:
+        return "samples cut short";
+    case RecordFault::kBadChecksum:
+        return "bad sample checksum";
+    case RecordFault::kBadPadding:
+        return "bad padding after the samples";
+    case RecordFault::kMarkedUnusable:
+        return "marked unusable";
+    }
+    return "unknown fault";
+}
 
 void CECGContentsData::SetPath(const std::string& path) {
     m_strPath = path;
@@ -85,24 +113,18 @@ void CECGContentsData::SetPath(const std::string& path) {
 }
 
 std::string CECGContentsData::GetFileName(int maxLength) const {
-    const auto length = std::count_if(m_strFileName.begin(), m_strFileName.end(), IsUtf8Lead);
-    if (maxLength <= 0 || maxLength >= length) {
+    const std::size_t length = platform::CharacterCount(m_strFileName);
+    if (maxLength <= 0 || static_cast<std::size_t>(maxLength) >= length) {
         return m_strFileName;
     }
     // Cut at a character boundary so the shortened name stays valid UTF-8.
-    long keep = std::max(maxLength - 3, 0);
-    std::size_t end = 0;
-    for (; end < m_strFileName.size(); ++end) {
-        if (IsUtf8Lead(m_strFileName[end]) && keep-- == 0) {
-            break;
-        }
-    }
-    return m_strFileName.substr(0, end) + "...";
+    const auto keep = static_cast<std::size_t>(std::max(maxLength - 3, 0));
+    return std::string(platform::CutToCharacters(m_strFileName, keep)) + "...";
 }
 
 void CECGContentsData::Reset() {
     m_nSampleRate = kDefaultSampleRate;
-    m_nKind = 2;
+    m_nKind = RecordKind::kEmpty;
     m_tRecorded = 0;
     m_nDeviceValue = 0;
     m_nFilter = 0;
@@ -127,9 +149,11 @@ void CECGContentsData::Load() {
     }
     // Nothing of an earlier load may survive a failed one.
     Reset();
-    const platform::CUniqueFd fd = OpenRegularFile(m_strPath);
+    RecordFault fault = RecordFault::kNone;
+    int error = 0;
+    const platform::CUniqueFd fd = OpenRegularFile(m_strPath, fault, error);
     if (!fd.IsValid()) {
-        ++m_nLoadFailures;
+        LoadFailed(fault, error);
         return;
     }
     if (!HasRecordExtension(m_strPath)) {
@@ -140,21 +164,23 @@ void CECGContentsData::Load() {
     std::array<std::uint8_t, kMaxRecordFileSize> buf;
     const auto got = platform::ReadUpTo(fd.Get(), buf);
     if (!got) {
-        ++m_nLoadFailures;
+        LoadFailed(RecordFault::kCannotRead, errno);
         return;
     }
-    LoadBytes(std::span<const std::uint8_t>(buf.data(), *got), true);
+    if (const RecordFault damage = LoadBytes(std::span<const std::uint8_t>(buf.data(), *got), true);
+        damage != RecordFault::kNone) {
+        LoadFailed(damage);
+    }
 }
 
-void CECGContentsData::LoadBytes(std::span<const std::uint8_t> bytes, bool keepSamples) {
+RecordFault CECGContentsData::LoadBytes(std::span<const std::uint8_t> bytes, bool keepSamples) {
     ByteReader in(bytes);
-    const bool read = SerializeRead(in, keepSamples);
+    const RecordFault damage = SerializeRead(in, keepSamples);
     m_bSamplesKept = HasSamples();
-    if (!read) {
-        ++m_nLoadFailures;
-        return;
+    if (damage == RecordFault::kNone) {
+        m_bLoaded = 1;
     }
-    m_bLoaded = 1;
+    return damage;
 }
 
 void CECGContentsData::LoadSummary() {
@@ -163,31 +189,35 @@ void CECGContentsData::LoadSummary() {
     DropSamples();
 }
 
-void CECGContentsData::LoadSummary(std::span<const std::uint8_t> bytes) {
-    if (m_nLoadFailures > 1) {
-        return;
-    }
+RecordFault CECGContentsData::LoadSummary(std::span<const std::uint8_t> bytes) {
     Reset();
     if (!HasRecordExtension(m_strPath)) {
         m_bLoaded = 1;
-        return;
+        return RecordFault::kNotRecordName;
     }
     // A view that holds the samples keeps them.
-    LoadBytes(bytes, m_nSampleHolds > 0);
+    const RecordFault damage = LoadBytes(bytes, m_nSampleHolds > 0);
+    if (damage != RecordFault::kNone) {
+        ++m_nLoadFailures;
+    }
+    return damage;
 }
 
 bool CECGContentsData::WasValidFile() const {
-    return m_bLoaded && m_nKind == 1 && ReadLe32(m_header, kOffUsableMarker) != kUnusableMarker;
+    return m_bLoaded && m_nKind == RecordKind::kFromFile &&
+           ReadLe32(m_header, kOffUsableMarker) != kUnusableMarker;
 }
 
 bool CECGContentsData::LoadSamples() const {
     if (HasSamples()) {
         return true;
     }
-    if (m_nKind != 1 || !m_bLoaded) {
+    if (m_nKind != RecordKind::kFromFile || !m_bLoaded) {
         return false;
     }
-    const platform::CUniqueFd fd = OpenRegularFile(m_strPath);
+    RecordFault fault = RecordFault::kNone;
+    int error = 0;
+    const platform::CUniqueFd fd = OpenRegularFile(m_strPath, fault, error);
     if (!fd.IsValid()) {
         return false;
     }
@@ -215,24 +245,34 @@ void CECGContentsData::DropSamples() const {
     }
 }
 
-bool CECGContentsData::SerializeRead(ByteReader& in, bool keepSamples) {
-    m_nKind = 1;
+void CECGContentsData::LoadFailed(RecordFault fault, int error) {
+    ++m_nLoadFailures;
+    std::string text = m_strPath + ": not loaded, " + std::string(RecordFaultText(fault));
+    if (error != 0) {
+        text += " (" + platform::ErrorText(error) + ")";
+    }
+    text += "; failed loads " + std::to_string(m_nLoadFailures);
+    platform::LogAppEvent(platform::AppEvent::Record, text);
+}
+
+RecordFault CECGContentsData::SerializeRead(ByteReader& in, bool keepSamples) {
+    m_nKind = RecordKind::kFromFile;
     const auto header = in.Read(kHeaderSize);
     if (!header) {
-        return false;
+        return RecordFault::kShortHeader;
     }
     std::copy(header->begin(), header->end(), m_header.begin());
     const std::uint32_t n = ReadLe32(m_header, kOffSampleCount);
     if (n > kMaxSamples) {
-        return false;
+        return RecordFault::kTooManySamples;
     }
     const std::size_t areaSize = SampleAreaSize(n);
     const auto area = in.Read(areaSize);
     if (!area) {
-        return false;
+        return RecordFault::kShortSamples;
     }
-    if (!DecodeArea(*area)) {
-        return false;
+    if (const RecordFault damage = DecodeArea(*area); damage != RecordFault::kNone) {
+        return damage;
     }
     if (keepSamples) {
         m_pSampleBytes = std::make_unique_for_overwrite<std::uint8_t[]>(areaSize);
@@ -244,25 +284,27 @@ bool CECGContentsData::SerializeRead(ByteReader& in, bool keepSamples) {
     const auto padding = in.Read(PaddingSize(n));
     if (!padding || HoldsData(*padding)) {
         m_bUnreadTail = HoldsData(tail);
-        return false;
+        return RecordFault::kBadPadding;
     }
     if (ReadLe32(m_header, kOffUsableMarker) == kUnusableMarker) {
         m_bUnreadTail = HoldsData(in.Rest());
-        return false;
+        return RecordFault::kMarkedUnusable;
     }
     if (const auto memo = in.Read(kMemoBlockSize)) {
         ReadMemo(*memo);
     }
-    return true;
+    return RecordFault::kNone;
 }
 
-bool CECGContentsData::DecodeArea(std::span<const std::uint8_t> area) {
-    if (ReadLe32(m_header, kOffMagic) != kMagic ||
-        SampleChecksum(area) != ReadLe16(m_header, kOffChecksum)) {
-        return false;
+RecordFault CECGContentsData::DecodeArea(std::span<const std::uint8_t> area) {
+    if (ReadLe32(m_header, kOffMagic) != kMagic) {
+        return RecordFault::kBadMagic;
+    }
+    if (SampleChecksum(area) != ReadLe16(m_header, kOffChecksum)) {
+        return RecordFault::kBadChecksum;
     }
     DecodeHeader();
-    return true;
+    return RecordFault::kNone;
 }
 
 void CECGContentsData::DecodeHeader() {
@@ -293,7 +335,7 @@ bool CECGContentsData::RestoreSummary(std::span<const std::uint8_t> header,
         return false;
     }
     Reset();
-    m_nKind = 1;
+    m_nKind = RecordKind::kFromFile;
     std::copy(header.begin(), header.end(), m_header.begin());
     DecodeHeader();
     ReadMemo(memo);
@@ -314,32 +356,41 @@ void CECGContentsData::ReadMemo(std::span<const std::uint8_t> block) {
     m_memo.strComment.assign(comment.begin(), comment.end());
 }
 
-bool CECGContentsData::IsValidFile() const {
+RecordFault CECGContentsData::CheckFile() const {
     if (!HasRecordExtension(m_strPath)) {
-        return false;
+        return RecordFault::kNotRecordName;
     }
-    const platform::CUniqueFd fd = OpenRegularFile(m_strPath);
+    RecordFault fault = RecordFault::kNone;
+    int error = 0;
+    const platform::CUniqueFd fd = OpenRegularFile(m_strPath, fault, error);
     if (!fd.IsValid()) {
-        return false;
+        return fault;
     }
     std::array<std::uint8_t, kHeaderSize + SampleAreaSize(kMaxSamples)> buf;
     const auto got = platform::ReadUpTo(fd.Get(), buf);
-    return got && IsValidFile(std::span<const std::uint8_t>(buf.data(), *got));
-}
-
-bool CECGContentsData::IsValidFile(std::span<const std::uint8_t> bytes) const {
-    if (!HasRecordExtension(m_strPath) || bytes.size() < kHeaderSize) {
-        return false;
+    if (!got) {
+        return RecordFault::kCannotRead;
     }
-    const std::span<const std::uint8_t> header = bytes.first(kHeaderSize);
+    if (*got < kHeaderSize) {
+        return RecordFault::kShortHeader;
+    }
+    const std::span<const std::uint8_t> header(buf.data(), kHeaderSize);
     const std::uint32_t n = ReadLe32(header, kOffSampleCount);
-    if (ReadLe32(header, kOffMagic) != kMagic || n > kMaxSamples ||
-        ReadLe32(header, kOffUsableMarker) == kUnusableMarker ||
-        bytes.size() < kHeaderSize + SampleAreaSize(n)) {
-        return false;
+    if (ReadLe32(header, kOffMagic) != kMagic) {
+        return RecordFault::kBadMagic;
     }
-    return SampleChecksum(bytes.subspan(kHeaderSize, SampleAreaSize(n))) ==
-           ReadLe16(header, kOffChecksum);
+    if (n > kMaxSamples) {
+        return RecordFault::kTooManySamples;
+    }
+    if (ReadLe32(header, kOffUsableMarker) == kUnusableMarker) {
+        return RecordFault::kMarkedUnusable;
+    }
+    if (*got < kHeaderSize + SampleAreaSize(n)) {
+        return RecordFault::kShortSamples;
+    }
+    const std::span<const std::uint8_t> area(buf.data() + kHeaderSize, SampleAreaSize(n));
+    return SampleChecksum(area) == ReadLe16(header, kOffChecksum) ? RecordFault::kNone
+                                                                  : RecordFault::kBadChecksum;
 }
 
 int CECGContentsData::Save() {
@@ -399,7 +450,7 @@ std::uint16_t CECGContentsData::GetRecordNumber() const {
 }
 
 CECGContentsData::Sample CECGContentsData::GetSample(int i) const {
-    if (m_nKind != 1 || i < 0 || i >= m_nSampleCount || !HasSamples()) {
+    if (m_nKind != RecordKind::kFromFile || i < 0 || i >= m_nSampleCount || !HasSamples()) {
         return {-1, -1};
     }
     const std::span<const std::uint8_t> area(m_pSampleBytes.get(), SampleAreaSize(m_nSampleCount));
@@ -445,18 +496,9 @@ std::string CECGContentsData::MemoText(MemoItem item) const {
 }
 
 void CECGContentsData::SetMemoText(MemoItem item, std::string_view text) {
-    const std::string units = platform::Utf8ToUtf16Le(text);
-    std::size_t keep = std::min(units.size(), kMemoItemTextMax);
-    if (keep < units.size()) {
-        const auto last =
-            static_cast<std::uint16_t>(static_cast<unsigned char>(units[keep - 2]) |
-                                       (static_cast<unsigned char>(units[keep - 1]) << 8));
-        if (last >= 0xD800 && last <= 0xDBFF) {
-            // A high surrogate whose partner falls past the limit goes too.
-            keep -= 2;
-        }
-    }
-    m_memo.items[item].strText = units.substr(0, keep);
+    // A character whose surrogate pair would straddle the limit is left out whole.
+    m_memo.items[item].strText =
+        platform::Utf8ToUtf16Le(platform::CutToUtf16Units(text, kMemoItemTextMax / 2));
 }
 
 void CECGContentsData::SetImageSlot(int slot) {

@@ -17,6 +17,31 @@ namespace records {
 
 class ByteReader;
 
+// What keeps a file from being a usable record, as a load or the quick check
+// finds it.
+enum class RecordFault {
+    kNone,
+    kNotRecordName, // the name does not end in "ecg"
+    kCannotOpen,
+    kNotRegularFile,
+    kCannotRead,
+    kShortHeader,
+    kBadMagic,
+    kTooManySamples,
+    kShortSamples,
+    kBadChecksum,
+    kBadPadding,
+    kMarkedUnusable,
+};
+
+// "bad sample checksum", for the application log.
+std::string_view RecordFaultText(RecordFault fault);
+
+// What a record holds: a file's header and samples were read (even when
+// the load failed after them), or nothing. The values are the ones the
+// command line's "kind" shows.
+enum class RecordKind { kFromFile = 1, kEmpty = 2 };
+
 class CECGContentsData {
 public:
     // Sample number (1-based) and value (0-2047); (-1, -1) for an index
@@ -37,15 +62,17 @@ public:
 
     // Reads the file at the path. Afterwards IsLoaded() tells whether the
     // samples are usable; a load that found the file damaged counts a
-    // failure, and after two failures Load no longer reads.
+    // failure (written to the application log), and after two failures Load
+    // no longer reads.
     void Load();
     // Load, keeping what a list shows (header, summary, memo) but not the
     // samples, which a list of thousands of records would mostly hold for
     // nothing: LoadSamples reads them when a view needs them.
     void LoadSummary();
     // The same from a file's bytes already read (the record's path names
-    // the file).
-    void LoadSummary(std::span<const std::uint8_t> bytes);
+    // the file), giving what is wrong with them. A failure counts as a
+    // load's, but the caller tells the log what it means.
+    RecordFault LoadSummary(std::span<const std::uint8_t> bytes);
     // Reads the samples a summary left out; false when the file no longer
     // holds the recording that was loaded (gone, or changed). The samples
     // are a cache of the file's, so reading or forgetting them changes
@@ -61,11 +88,11 @@ public:
     // old file then stays as it was), else 1. A record without samples
     // writes nothing and gives 1.
     int Save();
-    // Quick check of the file at the path without keeping anything: a record
-    // file whose header and samples are intact and that is not marked unusable.
-    bool IsValidFile() const;
-    // The same check on a file's bytes (the path decides the extension).
-    bool IsValidFile(std::span<const std::uint8_t> bytes) const;
+    // Quick check of the file at the path without keeping anything: kNone for
+    // a record file whose header and samples are intact and that is not
+    // marked unusable.
+    RecordFault CheckFile() const;
+    bool IsValidFile() const { return CheckFile() == RecordFault::kNone; }
     // Drops samples, memo and the values taken from the file.
     void Reset();
 
@@ -84,8 +111,7 @@ public:
     // marked unusable.
     bool WasValidFile() const;
     int GetLoadFailures() const { return m_nLoadFailures; }
-    // 1 once a file was read, 2 for an empty record.
-    int GetKind() const { return m_nKind; }
+    RecordKind GetKind() const { return m_nKind; }
 
     std::int64_t GetRecordTime() const { return m_tRecorded; }
     std::uint16_t GetRecordNumber() const;
@@ -161,13 +187,13 @@ private:
         std::string strComment; // UTF-16LE bytes, at most kMemoCommentMax
     };
 
-    // Reading fills the record from the file's bytes and returns false on a
-    // damaged file; writing gives the bytes of the whole file.
-    bool SerializeRead(ByteReader& in, bool keepSamples);
-    void LoadBytes(std::span<const std::uint8_t> bytes, bool keepSamples);
-    // Checks the sample area against the header, then decodes the header;
-    // false when they do not hold a record.
-    bool DecodeArea(std::span<const std::uint8_t> area);
+    // Reading fills the record from the file's bytes and names what is
+    // damaged; writing gives the bytes of the whole file.
+    RecordFault SerializeRead(ByteReader& in, bool keepSamples);
+    RecordFault LoadBytes(std::span<const std::uint8_t> bytes, bool keepSamples);
+    void LoadFailed(RecordFault fault, int error = 0);
+    // Checks the sample area against the header, then decodes the header.
+    RecordFault DecodeArea(std::span<const std::uint8_t> area);
     void DecodeHeader();
     std::array<std::uint8_t, kMemoBlockSize> MemoBlock() const;
     std::string SerializeWrite() const;
@@ -180,7 +206,7 @@ private:
 
     int m_nLoadFailures = 0;
     int m_nSampleRate = kDefaultSampleRate;
-    int m_nKind = 2;
+    RecordKind m_nKind = RecordKind::kEmpty;
     std::string m_strPath;
     std::string m_strFileName;
     std::string m_strSortKey;

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
+#include "platform/Utf8Text.h"
 #include "records/ECGContentsData.h"
 #include "records/RecordEntry.h"
 #include "records/RecordTime.h"
@@ -21,12 +22,7 @@ constexpr std::size_t kMaxCopyBytes = 16 * 1024 * 1024;
 
 // The first character (not byte) of the text, made safe for a file name.
 std::string FirstCharacter(const std::string& text) {
-    if (text.empty())
-        return "";
-    std::size_t length = 1;
-    while (length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        ++length;
-    const std::string first = text.substr(0, length);
+    const std::string first(platform::CutToCharacters(text, 1));
     return first == "/" || first == std::string(1, '\0') ? "_" : first;
 }
 

@@ -1,7 +1,9 @@
 #include "records/RecordFolder.h"
 
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/UniqueFd.h"
+#include "platform/Utf8Text.h"
 #include "records/ParallelFor.h"
 
 #include <fcntl.h>
@@ -59,13 +61,19 @@ struct Found {
     RecordRef record;
 };
 
-// Reads and checks one file; no record for a file that is no record.
+// Reads and checks one file; no record for a file that is no record. A
+// record file that cannot be read, or is damaged, is written to the
+// application log (the load says what it found).
 Found ReadRecordFile(const std::string& path) {
     Found found;
     const platform::CUniqueFd fd(
         ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st {};
     if (!fd.IsValid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (platform::EndsWithNoCase(path, "ecg"))
+            platform::LogAppEvent(platform::AppEvent::Record,
+                                  path + ": left out of the list, cannot be opened (" +
+                                      platform::ErrorText(errno) + ")");
         return found;
     }
     found.stamp = StampOf(st);
@@ -77,9 +85,15 @@ Found ReadRecordFile(const std::string& path) {
     const std::span<const std::uint8_t> bytes(buf.data(), *got);
     auto record = std::make_shared<CECGContentsData>();
     record->SetPath(path);
-    record->LoadSummary(bytes);
+    const RecordFault fault = record->LoadSummary(bytes);
     if (record->WasValidFile()) {
+        if (fault != RecordFault::kNone)
+            platform::LogAppEvent(platform::AppEvent::Record,
+                                  path + ": listed, but " + std::string(RecordFaultText(fault)));
         found.record = std::move(record);
+    } else if (fault != RecordFault::kNotRecordName) {
+        platform::LogAppEvent(platform::AppEvent::Record, path + ": left out of the list, " +
+                                                              std::string(RecordFaultText(fault)));
     }
     return found;
 }

@@ -4,7 +4,7 @@
 
 namespace records {
 
-void FilterRecords(RecordPtrs& records, std::span<const int, kSearchSwitchCount> switches) {
+void FilterRecords(RecordPtrs& records, std::span<const bool, kSearchSwitchCount> switches) {
     std::erase_if(records, [switches](const RecordRef& record) {
         if (!record->IsLoaded())
             record->Load();

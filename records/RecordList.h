@@ -19,7 +19,7 @@ using RecordPtrs = std::vector<RecordRef>;
 
 // Loads every record that is not loaded yet (its class comes from its file)
 // and removes those that MatchesFilter refuses; the others keep their order.
-void FilterRecords(RecordPtrs& records, std::span<const int, kSearchSwitchCount> switches);
+void FilterRecords(RecordPtrs& records, std::span<const bool, kSearchSwitchCount> switches);
 
 // Sort modes of the list: the high nibble picks the key, bit 0 reverses.
 inline constexpr int kSortByKey = 16;

@@ -8,7 +8,7 @@
 namespace records {
 
 void CRecordStore::Refill(const std::string& folder,
-                          std::span<const int, kSearchSwitchCount> switches) {
+                          std::span<const bool, kSearchSwitchCount> switches) {
     std::set<std::string> marked;
     for (const RecordRef& record : m_gathered) {
         if (record->IsChecked())
@@ -32,7 +32,7 @@ void CRecordStore::Refill(const std::string& folder,
     TellReplaced();
 }
 
-void CRecordStore::Filter(std::span<const int, kSearchSwitchCount> switches) {
+void CRecordStore::Filter(std::span<const bool, kSearchSwitchCount> switches) {
     m_records = m_gathered;
     FilterRecords(m_records, switches);
     TellReplaced();

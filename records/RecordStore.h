@@ -47,10 +47,10 @@ public:
     // keeps those the search switches let through in the folder's order,
     // and carries each print mark over to the new record of the same path.
     // No folder lists nothing.
-    void Refill(const std::string& folder, std::span<const int, kSearchSwitchCount> switches);
+    void Refill(const std::string& folder, std::span<const bool, kSearchSwitchCount> switches);
     // Applies other search switches to the records last gathered, without
     // going to the folder.
-    void Filter(std::span<const int, kSearchSwitchCount> switches);
+    void Filter(std::span<const bool, kSearchSwitchCount> switches);
     // The listed records in the folder's order.
     const RecordPtrs& Records() const { return m_records; }
     int Count() const { return static_cast<int>(m_records.size()); }

@@ -8,6 +8,9 @@
 
 namespace records {
 
+// What an undated recording shows where its date and time would be.
+inline constexpr const char* kUndatedTimeText = "----/--/--(-) --:--";
+
 // File-name style: "2024_01_05_[03_04_05_PM]". Display style:
 // "2024/01/05 03:04:05 PM". A time the C library cannot convert shows year,
 // month and day 0 and hour, minute and second -1.

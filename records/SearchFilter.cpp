@@ -26,10 +26,10 @@ constexpr std::uint8_t kGroupsOfClass[kAnalysisClassCount] = {
     0b100000, // 12 not analysable
 };
 
-unsigned SwitchBits(std::span<const int, kSearchSwitchCount> switches) {
+unsigned SwitchBits(std::span<const bool, kSearchSwitchCount> switches) {
     unsigned bits = 0;
     for (int s = 0; s < kSearchSwitchCount; ++s) {
-        if (switches[s] != 0) {
+        if (switches[s]) {
             bits |= 1u << s;
         }
     }
@@ -38,7 +38,7 @@ unsigned SwitchBits(std::span<const int, kSearchSwitchCount> switches) {
 
 } // namespace
 
-bool MatchesFilter(std::span<const int, kSearchSwitchCount> switches, int analysisClass) {
+bool MatchesFilter(std::span<const bool, kSearchSwitchCount> switches, int analysisClass) {
     const unsigned on = SwitchBits(switches);
     if (on == 0) {
         return true;
@@ -47,8 +47,8 @@ bool MatchesFilter(std::span<const int, kSearchSwitchCount> switches, int analys
     return (kGroupsOfClass[cls] & on) != 0;
 }
 
-bool HasPartialFilter(std::span<const int, kSearchSwitchCount> switches) {
-    const auto on = std::count_if(switches.begin(), switches.end(), [](int s) { return s != 0; });
+bool HasPartialFilter(std::span<const bool, kSearchSwitchCount> switches) {
+    const auto on = std::count(switches.begin(), switches.end(), true);
     return on > 0 && on < kSearchSwitchCount;
 }
 

@@ -7,13 +7,13 @@
 namespace records {
 
 // Switch order: 0 no irregularity, 1 slow rate, 2 fast rate, 3 irregular
-// beats, 4 irregular waveform, 5 not analysable. A non-zero switch is on.
+// beats, 4 irregular waveform, 5 not analysable.
 inline constexpr int kSearchSwitchCount = 6;
 
 // With every switch off all classes pass. A class outside 0-12 counts as 0.
-bool MatchesFilter(std::span<const int, kSearchSwitchCount> switches, int analysisClass);
+bool MatchesFilter(std::span<const bool, kSearchSwitchCount> switches, int analysisClass);
 
 // True when one to five switches are on: the list shows only part of the records.
-bool HasPartialFilter(std::span<const int, kSearchSwitchCount> switches);
+bool HasPartialFilter(std::span<const bool, kSearchSwitchCount> switches);
 
 } // namespace records

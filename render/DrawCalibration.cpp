@@ -3,7 +3,8 @@
 namespace render {
 
 std::array<POINT, 6> CalibrationPulsePoints(int x, int y, int width, int height, int yDir,
-                                            bool onBaseline) {
+                                            PulseAnchor anchor) {
+    const bool onBaseline = anchor == PulseAnchor::kBaseline;
     const int rise = height * yDir;
     const int y0 = onBaseline ? y : y + rise;
     return {POINT{x, y0},
@@ -24,8 +25,8 @@ void CDrawCalibration::SetPulseSize(int width, int height) {
     m_nHeight = height;
 }
 
-void CDrawCalibration::DrawPulse(int x, int y, int bOnBaseline) {
-    m_points = CalibrationPulsePoints(x, y, m_nWidth, m_nHeight, GetYDir(), bOnBaseline != 0);
+void CDrawCalibration::DrawPulse(int x, int y, PulseAnchor anchor) {
+    m_points = CalibrationPulsePoints(x, y, m_nWidth, m_nHeight, GetYDir(), anchor);
     CDC* pDC = GetDC();
     if (pDC == nullptr)
         return;

@@ -8,10 +8,13 @@
 
 namespace render {
 
-// The six polyline points of a pulse at (x, y): y is the baseline when
-// onBaseline, else the pulse's top. yDir is the paper's vertical direction.
+// Which height of the pulse a drawing position gives.
+enum class PulseAnchor { kTop, kBaseline };
+
+// The six polyline points of a pulse at (x, y), y being the anchor's
+// height. yDir is the paper's vertical direction.
 std::array<POINT, 6> CalibrationPulsePoints(int x, int y, int width, int height, int yDir,
-                                            bool onBaseline);
+                                            PulseAnchor anchor);
 
 struct PulseSize {
     int nWidth = 0;
@@ -31,7 +34,7 @@ public:
     void SetPen(const LOGPEN& pen) { m_pen = pen; }
     const LOGPEN& GetPen() const { return m_pen; }
     void SetPulseSize(int width, int height);
-    void DrawPulse(int x, int y, int bOnBaseline);
+    void DrawPulse(int x, int y, PulseAnchor anchor);
     const std::array<POINT, 6>& GetPoints() const { return m_points; }
 
 private:

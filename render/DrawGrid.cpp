@@ -34,30 +34,11 @@ void CDrawGrid::SetGridPens(const LOGPEN* pLevel1, const LOGPEN* pLevel2, const 
     }
 }
 
-void CDrawGrid::SetGridLevels(int bLevel1, int bLevel2, int bHorizontal, int bLevel3, int bFrame) {
-    m_bLevel1 = bLevel1;
-    m_bLevel2 = bLevel2;
-    m_bHorizontal = bHorizontal;
-    m_bLevel3 = bLevel3;
-    m_bFrame = bFrame;
-}
-
-void CDrawGrid::SetPhaseReset(int bLevel1, int bLevel2, int bLevel3) {
-    m_bPhaseReset = {bLevel1, bLevel2, bLevel3};
-}
-
-void CDrawGrid::SetFrameSides(int bLeft, int bTop, int bRight, int bBottom) {
-    m_bFrameLeft = bLeft;
-    m_bFrameTop = bTop;
-    m_bFrameRight = bRight;
-    m_bFrameBottom = bBottom;
-}
-
 void CDrawGrid::DrawGrid(int left, int top, int right, int bottom) {
     const int d = GetYDir();
+    const bool reset[kLevelCount] = {m_phaseReset.level1, m_phaseReset.level2, m_phaseReset.level3};
     for (int level = 0; level < kLevelCount; ++level)
-        m_phase[level] =
-            GridStartPhase(m_spacing[level].dX, m_spacing[level].dY, d, m_bPhaseReset[level] != 0);
+        m_phase[level] = GridStartPhase(m_spacing[level].dX, m_spacing[level].dY, d, reset[level]);
     DrawGridContinue(left, top, right, bottom);
 }
 
@@ -67,13 +48,13 @@ void CDrawGrid::DrawGridContinue(int left, int top, int right, int bottom) {
         return;
     const RECT rc{left, top, right, bottom};
     const int d = GetYDir();
-    const int switches[kLevelCount] = {m_bLevel1, m_bLevel2, m_bLevel3};
+    const bool drawn[kLevelCount] = {m_levels.level1, m_levels.level2, m_levels.level3};
     for (int level = 0; level < kLevelCount; ++level) {
-        if (switches[level] == 0)
+        if (!drawn[level])
             continue;
         const GridLevelLines grid = ComputeGridLevel(rc, static_cast<int>(m_spacing[level].dX),
                                                      static_cast<int>(m_spacing[level].dY),
-                                                     m_phase[level], d, m_bHorizontal != 0);
+                                                     m_phase[level], d, m_levels.horizontal);
         CPenScope pen(*pDC, m_pens[level]);
         for (const LineSegment& line : grid.lines) {
             pDC->MoveTo(line.from);
@@ -81,22 +62,22 @@ void CDrawGrid::DrawGridContinue(int left, int top, int right, int bottom) {
         }
         m_phase[level] = grid.phase;
     }
-    if (m_bFrame != 0)
+    if (m_levels.frame)
         DrawFrame(*pDC, rc);
 }
 
 void CDrawGrid::DrawFrame(CDC& dc, const RECT& rc) {
     CPenScope pen(dc, m_pens[3]);
-    auto side = [&dc](int on, POINT from, POINT to) {
-        if (on == 0)
+    auto side = [&dc](bool on, POINT from, POINT to) {
+        if (!on)
             return;
         dc.MoveTo(from);
         dc.LineTo(to);
     };
-    side(m_bFrameLeft, {rc.left, rc.top}, {rc.left, rc.bottom});
-    side(m_bFrameTop, {rc.left, rc.top}, {rc.right, rc.top});
-    side(m_bFrameRight, {rc.right, rc.top}, {rc.right, rc.bottom});
-    side(m_bFrameBottom, {rc.left, rc.bottom}, {rc.right, rc.bottom});
+    side(m_frameSides.left, {rc.left, rc.top}, {rc.left, rc.bottom});
+    side(m_frameSides.top, {rc.left, rc.top}, {rc.right, rc.top});
+    side(m_frameSides.right, {rc.right, rc.top}, {rc.right, rc.bottom});
+    side(m_frameSides.bottom, {rc.left, rc.bottom}, {rc.right, rc.bottom});
 }
 
 } // namespace render

@@ -14,6 +14,32 @@ struct GridSpacing {
     double dY = 0; // up
 };
 
+// The lines a grid draws.
+struct GridLevels {
+    bool level1 = true;     // 1 mm
+    bool level2 = true;     // 5 mm
+    bool horizontal = true; // the horizontal lines of the three levels
+    bool level3 = true;     // one second
+    bool frame = true;
+};
+inline constexpr GridLevels kEveryGridLine{};
+
+// The levels whose lines DrawGrid starts on the area's edge; the others
+// start one spacing in.
+struct GridPhaseReset {
+    bool level1 = false;
+    bool level2 = false;
+    bool level3 = false;
+};
+
+struct FrameSides {
+    bool left = true;
+    bool top = true;
+    bool right = true;
+    bool bottom = true;
+};
+inline constexpr FrameSides kWholeFrame{};
+
 class CDrawGrid : public CDrawBase {
 public:
     enum Level { kLevel1, kLevel2, kLevel3, kLevelCount };
@@ -24,9 +50,9 @@ public:
                         std::optional<GridSpacing> level3);
     void SetGridPens(const LOGPEN* pLevel1, const LOGPEN* pLevel2, const LOGPEN* pLevel3,
                      const LOGPEN* pFrame);
-    void SetGridLevels(int bLevel1, int bLevel2, int bHorizontal, int bLevel3, int bFrame);
-    void SetPhaseReset(int bLevel1, int bLevel2, int bLevel3);
-    void SetFrameSides(int bLeft, int bTop, int bRight, int bBottom);
+    void SetGridLevels(const GridLevels& levels) { m_levels = levels; }
+    void SetPhaseReset(const GridPhaseReset& reset) { m_phaseReset = reset; }
+    void SetFrameSides(const FrameSides& sides) { m_frameSides = sides; }
 
     // A fresh grid: phases reset first.
     void DrawGrid(int left, int top, int right, int bottom);
@@ -44,16 +70,9 @@ private:
     std::array<LOGPEN, 4> m_pens;
     std::array<GridSpacing, kLevelCount> m_spacing;
     std::array<POINT, kLevelCount> m_phase;
-    int m_bLevel1 = 1;
-    int m_bLevel2 = 1;
-    int m_bHorizontal = 1;
-    int m_bLevel3 = 1;
-    int m_bFrame = 1;
-    std::array<int, kLevelCount> m_bPhaseReset{0, 0, 0};
-    int m_bFrameLeft = 1;
-    int m_bFrameTop = 1;
-    int m_bFrameBottom = 1;
-    int m_bFrameRight = 1;
+    GridLevels m_levels;
+    GridPhaseReset m_phaseReset;
+    FrameSides m_frameSides;
 };
 
 } // namespace render

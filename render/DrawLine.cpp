@@ -39,11 +39,6 @@ void CDrawLine::SetMarkerValues(double low, double high) {
     m_dHighMarker = high;
 }
 
-void CDrawLine::SetMarkerChecks(int bLowCheck, int bHighCheck) {
-    m_bLowCheck = bLowCheck;
-    m_bHighCheck = bHighCheck;
-}
-
 std::optional<MinMax> CDrawLine::GetMinMax(int from, int to) const {
     if (from >= m_nCount || from == to)
         return std::nullopt;
@@ -54,15 +49,15 @@ std::optional<MinMax> CDrawLine::GetMinMax(int from, int to) const {
     double hi = kNoMax;
     for (int i = std::max(from, 0); i < limit; ++i) {
         const double v = m_pSamples[i];
-        if (!(m_bLowCheck != 0 && v == m_dLowMarker))
+        if (!(m_checks.low && v == m_dLowMarker))
             lo = std::min(lo, v);
-        if (!(m_bHighCheck != 0 && v == m_dHighMarker))
+        if (!(m_checks.high && v == m_dHighMarker))
             hi = std::max(hi, v);
     }
     if (lo == kNoMin)
-        lo = m_bLowCheck != 0 ? m_dLowMarker : 0;
+        lo = m_checks.low ? m_dLowMarker : 0;
     if (hi == kNoMax)
-        hi = m_bHighCheck != 0 ? m_dHighMarker : 0;
+        hi = m_checks.high ? m_dHighMarker : 0;
     return MinMax{std::min(hi, lo), hi};
 }
 
@@ -72,9 +67,9 @@ bool CDrawLine::CanDraw() const {
 }
 
 double CDrawLine::MarkerFree(double v, double low, double high) const {
-    if (m_bLowCheck != 0 && v == m_dLowMarker)
+    if (m_checks.low && v == m_dLowMarker)
         v = low;
-    if (m_bHighCheck != 0 && v == m_dHighMarker)
+    if (m_checks.high && v == m_dHighMarker)
         v = high;
     return v;
 }
@@ -105,7 +100,7 @@ int CDrawLine::DrawStrip(const RECT& rcStrip, const RECT& rcClip, int zoomPercen
     const double offset = (centre - (strip.dMin + strip.dMax) / 2) * z;
     double lowDraw = 0;
     double highDraw = 0;
-    if (m_bLowCheck != 0 || m_bHighCheck != 0 || m_bFixedCenter == 0) {
+    if (m_checks.low || m_checks.high || !m_bFixedCenter) {
         const int half = std::abs(std::abs(rcStrip.top) - std::abs(rcStrip.bottom)) / 2;
         lowDraw = centre - half / z;
         highDraw = centre + half / z;
@@ -140,11 +135,11 @@ int CDrawLine::DrawStrip(const RECT& rcStrip, const RECT& rcClip, int zoomPercen
         curX = SampleColumn(left, right, j, m_nCurrent, m_nXUnits, m_nXSamples);
         double v = m_pSamples[j];
         double rowOffset = offset;
-        if (m_bLowCheck != 0 && v == m_dLowMarker) {
+        if (m_checks.low && v == m_dLowMarker) {
             v = lowDraw;
             rowOffset = 0;
         }
-        if (m_bHighCheck != 0 && v == m_dHighMarker) {
+        if (m_checks.high && v == m_dHighMarker) {
             v = highDraw;
             rowOffset = 0;
         }
@@ -184,9 +179,9 @@ int CDrawLine::DrawSimple(const RECT& rcStrip) {
     const int last = std::min(m_nEnd, m_nCurrent + span);
 
     MinMax range;
-    if (m_bLowCheck != 0 || m_bHighCheck != 0 || m_bFixedCenter == 0) {
+    if (m_checks.low || m_checks.high || !m_bFixedCenter) {
         range = GetMinMax(m_nCurrent, last).value_or(MinMax{});
-        if (m_bFixedCenter == 0)
+        if (!m_bFixedCenter)
             m_dCenter = (range.dMin + range.dMax) / 2;
     }
 

@@ -14,6 +14,13 @@ struct MinMax {
     double dMax = 0;
 };
 
+// Which marker values stand for "no sample here": a sample equal to a
+// checked marker is left out of the minimum and maximum and drawn flat.
+struct MarkerChecks {
+    bool low = false;
+    bool high = false;
+};
+
 class CDrawLine : public CDrawBase {
 public:
     explicit CDrawLine(CPaperBase* pPaper) : CDrawBase(pPaper) {}
@@ -27,9 +34,11 @@ public:
     void SetXScale(int xSamples, int xUnits);
     void SetYScale(double fullScaleValue, int fullScaleUnits);
     void SetCenter(double value) { m_dCenter = value; }
-    void SetFixedCenter(int bFixed) { m_bFixedCenter = bFixed; }
+    // A fixed centre stays as SetCenter set it; otherwise it is taken from
+    // the samples drawn.
+    void SetFixedCenter(bool fixed) { m_bFixedCenter = fixed; }
     void SetMarkerValues(double low, double high);
-    void SetMarkerChecks(int bLowCheck, int bHighCheck);
+    void SetMarkerChecks(const MarkerChecks& checks) { m_checks = checks; }
 
     // Minimum and maximum of samples [from, to) leaving out marker samples;
     // nullopt for an empty range.
@@ -58,9 +67,8 @@ private:
     double m_dCenter = 0;
     double m_dLowMarker = 0;
     double m_dHighMarker = 0;
-    int m_bFixedCenter = 0;
-    int m_bLowCheck = 0;
-    int m_bHighCheck = 0;
+    bool m_bFixedCenter = false;
+    MarkerChecks m_checks;
     double m_dFullScaleValue = 100.0;
     int m_nFullScaleUnits = 100;
     int m_nXSamples = 100;

@@ -60,7 +60,7 @@ void CPaperBase::Draw(const RECT* pRect) {
     BeginDraw(m_rcPaper);
     // BeginDraw and DrawArea may change the areas: read the count afresh.
     for (std::size_t i = 0; i < m_areas.size(); ++i) {
-        if (m_areas[i].bDraw != 0)
+        if (m_areas[i].bDraw)
             DrawArea(static_cast<int>(i), m_areas[i].rc);
     }
     EndDraw();
@@ -72,13 +72,13 @@ CPaperBase::PAPER_AREA& CPaperBase::AreaAt(int index) {
     return m_areas[static_cast<std::size_t>(index)];
 }
 
-int CPaperBase::AddArea(int left, int top, int right, int bottom, int bDraw) {
-    m_areas.push_back({RECT{left, top, right, bottom}, bDraw});
+int CPaperBase::AddArea(int left, int top, int right, int bottom, bool drawn) {
+    m_areas.push_back({RECT{left, top, right, bottom}, drawn});
     return GetAreaCount() - 1;
 }
 
-int CPaperBase::AddEmptyArea(int bDraw) {
-    m_areas.push_back({RECT{}, bDraw});
+int CPaperBase::AddEmptyArea(bool drawn) {
+    m_areas.push_back({RECT{}, drawn});
     return GetAreaCount() - 1;
 }
 

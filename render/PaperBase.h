@@ -18,7 +18,7 @@ class CPaperBase {
 public:
     struct PAPER_AREA {
         RECT rc;
-        int bDraw = 0;
+        bool bDraw = false;
     };
 
     // mapMode: MM_TEXT (pixels, y down) or MM_LOMETRIC (0.1 mm, y up).
@@ -42,9 +42,10 @@ public:
     int GetMapMode() const { return m_nMapMode; }
     int GetYDir() const { return m_nYDir; }
 
-    // Area indexes outside the array throw std::invalid_argument and change nothing.
-    int AddArea(int left, int top, int right, int bottom, int bDraw);
-    int AddEmptyArea(int bDraw);
+    // Area indexes outside the array throw std::invalid_argument and change
+    // nothing. Draw passes over an area that is not drawn.
+    int AddArea(int left, int top, int right, int bottom, bool drawn = true);
+    int AddEmptyArea(bool drawn = true);
     void SetAreaRect(int index, int left, int top, int right, int bottom);
     RECT GetAreaRect(int index) const;
     void TruncateAreas(int count);

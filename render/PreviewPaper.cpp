@@ -4,8 +4,11 @@
 #include "app/ListDateText.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
+#include "platform/Utf8Text.h"
+#include "records/RecordTime.h"
 #include "render/DrawGrid.h"
 #include "render/DrawLine.h"
+#include "render/FontFaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,9 +61,9 @@ int EstimateWidth(const LOGFONT& font, std::string_view text) {
     const double height = std::abs(font.lfHeight);
     double width = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (platform::IsContinuationByte(text[i]))
+            continue;
         const auto lead = static_cast<unsigned char>(text[i]);
-        if ((lead & 0xC0) == 0x80)
-            continue; // continuation byte of a UTF-8 sequence
         width += lead >= 0xE0 ? height : 0.6 * height;
     }
     return static_cast<int>(std::lround(width));
@@ -99,8 +102,8 @@ std::optional<std::string> DateLine(std::int64_t recorded) {
 
 CPreviewPaper::CPreviewPaper(double pixelsPerMmX, double pixelsPerMmY)
     : CECGBasePaper(MM_TEXT, pixelsPerMmX, pixelsPerMmY) {
-    m_nInfoArea = AddEmptyArea(1);
-    m_nWaveArea = AddEmptyArea(1);
+    m_nInfoArea = AddEmptyArea();
+    m_nWaveArea = AddEmptyArea();
     SetGainFactor(kGainFactor);
     m_pens[kPenGrid1] = LOGPEN{PS_SOLID, 1, RGB(241, 241, 241)};
     m_pens[kPenGrid5] = LOGPEN{PS_SOLID, 1, RGB(227, 227, 227)};
@@ -180,7 +183,7 @@ void CPreviewPaper::DrawArea(int index, RECT rc) {
     if (pDC == nullptr)
         return;
     if (index == m_nWaveArea) {
-        m_pGrid->SetGridLevels(1, 1, 1, 1, 1);
+        m_pGrid->SetGridLevels(kEveryGridLine);
         m_pGrid->DrawGrid(rc.left + 3, rc.top + 2, rc.right - 3, rc.bottom - 2);
         m_pLine->DrawSimple(RECT{rc.left + 3, rc.top + 2, rc.right - 3, rc.bottom - 2});
     } else if (index == m_nInfoArea) {
@@ -201,7 +204,7 @@ void CPreviewPaper::OnDataSet(const records::CECGContentsData* pRecord, const do
     const double dLow = low != sorted.end() ? *low : 0;
     const double dHigh = high != sorted.rend() ? *high : 0;
     m_pLine->SetCenter((dLow + dHigh) / 2);
-    m_pLine->SetFixedCenter(1);
+    m_pLine->SetFixedCenter(true);
     if (pRecord != nullptr)
         m_pLine->SetXScale(pRecord->GetSampleRate(), static_cast<int>(m_dUnitsPerSecX));
     m_pLine->SetYScale(kFullScaleValue, kFullScalePixels);
@@ -219,7 +222,7 @@ void CPreviewPaper::DrawInfo(CDC& dc, const RECT& rc) {
 
     DrawDate(dc, rc);
 
-    dc.SelectFont(PixelFont("Meiryo UI", 16, FW_NORMAL));
+    dc.SelectFont(PixelFont(kFaceInterface, 16, FW_NORMAL));
     const auto lines = AnalysisLines(m_pRecord != nullptr ? m_pRecord->GetAnalysisClass() : 0);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const int y = static_cast<int>(24 * k);
@@ -235,13 +238,13 @@ void CPreviewPaper::DrawInfo(CDC& dc, const RECT& rc) {
 }
 
 void CPreviewPaper::DrawDate(CDC& dc, const RECT& rc) {
-    const LOGFONT font = PixelFont("Segoe UI", 14, FW_NORMAL);
+    const LOGFONT font = PixelFont(kFaceLatin, 14, FW_NORMAL);
     dc.SelectFont(font);
     dc.SetTextColor(kGrey);
     std::optional<std::string> text;
     if (m_pRecord != nullptr && !m_pRecord->IsUndated())
         text = DateLine(m_pRecord->GetRecordTime());
-    const std::string line = text.value_or("----/--/--(-) --:--");
+    const std::string line = text.value_or(records::kUndatedTimeText);
     dc.DrawText(line, RECT{rc.left + 46, rc.top + 8, rc.right, rc.top + 36},
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     dc.SetTextColor(kBlack);
@@ -260,12 +263,12 @@ void CPreviewPaper::DrawHeartRate(CDC& dc, const RECT& rc) {
         rate >= kMinHeartRate && rate <= kMaxHeartRate
             ? platform::FormatText(platform::LoadText(kHeartRateText), {std::int64_t{rate}})
             : std::string("--");
-    const LOGFONT valueFont = PixelFont("Segoe UI", 16, FW_BOLD);
+    const LOGFONT valueFont = PixelFont(kFaceLatin, 16, FW_BOLD);
     dc.SelectFont(valueFont);
     dc.DrawText(value, RECT{rc.left + 66, rc.top + 118, rc.right, rc.top + 134},
                 DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
     const int w = TextWidth(valueFont, value);
-    dc.SelectFont(PixelFont("Segoe UI", 12, FW_NORMAL));
+    dc.SelectFont(PixelFont(kFaceLatin, 12, FW_NORMAL));
     dc.DrawText("bpm", RECT{rc.left + 70 + w, rc.top + 120, rc.right, rc.top + 132},
                 DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
 }

@@ -68,7 +68,7 @@ constexpr int kTextInset = 10;
 
 } // namespace
 
-void CPrintPaper::DrawMemo(const RECT& rc, int /*nExtra*/, int bReport) {
+void CPrintPaper::DrawMemo(const RECT& rc, BodyPicture picture) {
     CDC* pDC = GetDC();
     if (pDC == nullptr || m_nCurrentPage != 0)
         return;
@@ -116,13 +116,13 @@ void CPrintPaper::DrawMemo(const RECT& rc, int /*nExtra*/, int bReport) {
     Text(dc, platform::LoadText(kPositionLine.nLabel), {1155, -902, 1400, -965}, kLeftTop);
     line(kPositionLine);
 
-    dc.StretchBitmap(bReport == 1 ? kBodyPictureReport : kBodyPictureWave,
+    dc.StretchBitmap(picture == BodyPicture::kReport ? kBodyPictureReport : kBodyPictureWave,
                      Z(RECT{1550, -576, 1914, -826}));
 
     const LOGPEN circle{PS_SOLID, 5, RGB(0, 0, 0)};
     for (const Group& group : {kSituation, kSymptom, kPosition, kPosture}) {
         for (int i = 0; i < group.nCount; ++i) {
-            if (m_choices[static_cast<std::size_t>(group.nRow + i)] != 0)
+            if (m_choices[static_cast<std::size_t>(group.nRow + i)])
                 DrawChoiceMark(dc, group.nRow + i, circle);
         }
     }

@@ -2,15 +2,17 @@
 
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
+#include "platform/Utf8Text.h"
+#include "records/RecordTime.h"
 #include "render/DrawCalibration.h"
 #include "render/DrawGrid.h"
 #include "render/DrawLine.h"
+#include "render/FontFaces.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <vector>
 
 namespace render {
 
@@ -63,7 +65,7 @@ int EstimateTextWidth(std::string_view utf8, const LOGFONT& font) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80)
             width2 += 1;
-        else if ((c & 0xC0) != 0x80) // the lead byte of a multi-byte character
+        else if (!platform::IsContinuationByte(utf8[i])) // the lead byte of a multi-byte character
             width2 += 2;
     }
     return static_cast<int>(width2 * height / 2);
@@ -72,7 +74,7 @@ int EstimateTextWidth(std::string_view utf8, const LOGFONT& font) {
 CPrintPaper::CPrintPaper() : CECGBasePaper(MM_LOMETRIC, 10.0, 10.0) {
     m_pens = kReportPens;
     PushDrawSettings();
-    m_pGrid->SetGridLevels(1, 1, 1, 1, 1);
+    m_pGrid->SetGridLevels(kEveryGridLine);
     m_pCalibration->SetPen(m_pens[kPenCalibration]);
 }
 
@@ -125,8 +127,8 @@ void CPrintPaper::AddPageAreas(const PageLayout& layout) {
     RemoveAllAreas();
     for (const RECT& rc : {layout.title, layout.memo, layout.heartRate, layout.analysis,
                            layout.waveform, layout.font, layout.footer})
-        AddArea(rc.left, rc.top, rc.right, rc.bottom, 1);
-    AddEmptyArea(1); // calibration
+        AddArea(rc.left, rc.top, rc.right, rc.bottom);
+    AddEmptyArea(); // calibration
 }
 
 void CPrintPaper::Layout(RECT /*rc*/) {
@@ -137,7 +139,7 @@ void CPrintPaper::Layout(RECT /*rc*/) {
     const long long rate = m_nSampleRate;
 
     m_pLine->SetMarkerValues(0, 2047.0);
-    m_pLine->SetMarkerChecks(1, 1);
+    m_pLine->SetMarkerChecks({.low = true, .high = true});
     const PageLayout& layout = PageLayoutFor(m_option.paperSize);
     AddPageAreas(layout);
 
@@ -200,7 +202,7 @@ void CPrintPaper::LayoutStrips(const PageLayout& layout) {
     const int waveTop = layout.waveform.top;
     const auto range = m_pLine->GetMinMax(m_nWindowStart, m_nWindowEnd);
     m_pLine->SetCenter(range ? (range->dMin + range->dMax) / 2 : 0.0);
-    m_pLine->SetFixedCenter(1);
+    m_pLine->SetFixedCenter(true);
 
     m_nPageCount = 1;
     int strips = 0;
@@ -264,7 +266,7 @@ void CPrintPaper::AddPageStrips() {
     const PageEntry& page = m_pages[static_cast<std::size_t>(m_nCurrentPage)];
     for (int s = 0; s < page.nStrips; ++s) {
         const RECT& rc = m_rcStrips[static_cast<std::size_t>(page.nFirstStrip + s)];
-        m_nLastStripArea = AddArea(rc.left, rc.top, rc.right, rc.bottom, 1);
+        m_nLastStripArea = AddArea(rc.left, rc.top, rc.right, rc.bottom);
     }
 }
 
@@ -290,7 +292,7 @@ void CPrintPaper::DrawArea(int index, RECT rc) {
         DrawFooter(rc);
         break;
     case kAreaMemo:
-        DrawMemo(rc, 0, 1);
+        DrawMemo(rc, BodyPicture::kReport);
         break;
     case kAreaHeartRate:
         DrawHeartRate(rc);
@@ -310,7 +312,7 @@ void CPrintPaper::EndDraw() {
 
 void CPrintPaper::OnDataSet(const records::CECGContentsData* pRecord, const double* /*pSamples*/,
                             int /*nCount*/) {
-    m_choices.fill(0);
+    m_choices.fill(false);
     m_strSituation.clear();
     m_strSymptom.clear();
     m_strPosition.clear();
@@ -319,13 +321,13 @@ void CPrintPaper::OnDataSet(const records::CECGContentsData* pRecord, const doub
     if (pRecord == nullptr)
         return;
     for (int i = 0; i < 10; ++i) {
-        m_choices[static_cast<std::size_t>(i)] = pRecord->GetSituation() == (1u << i) ? 1 : 0;
-        m_choices[static_cast<std::size_t>(10 + i)] = (pRecord->GetSymptoms() >> i) & 1u;
+        m_choices[static_cast<std::size_t>(i)] = pRecord->GetSituation() == (1u << i);
+        m_choices[static_cast<std::size_t>(10 + i)] = ((pRecord->GetSymptoms() >> i) & 1u) != 0;
     }
     for (int i = 0; i < 8; ++i)
-        m_choices[static_cast<std::size_t>(20 + i)] = pRecord->GetPosition() == (1u << i) ? 1 : 0;
+        m_choices[static_cast<std::size_t>(20 + i)] = pRecord->GetPosition() == (1u << i);
     for (int i = 0; i < 3; ++i)
-        m_choices[static_cast<std::size_t>(28 + i)] = pRecord->GetPosture() == (1u << i) ? 1 : 0;
+        m_choices[static_cast<std::size_t>(28 + i)] = pRecord->GetPosture() == (1u << i);
     m_strSituation = pRecord->GetSituationText();
     m_strSymptom = pRecord->GetSymptomText();
     m_strPosition = pRecord->GetPositionText();
@@ -333,31 +335,31 @@ void CPrintPaper::OnDataSet(const records::CECGContentsData* pRecord, const doub
     m_nContact = pRecord->GetDeviceValue();
 }
 
-void CPrintPaper::SetSituationChoice(int option, int flag) {
+void CPrintPaper::SetSituationChoice(int option, bool chosen) {
     if (option < 1 || option > 10)
         return;
-    std::fill_n(m_choices.begin(), 10, 0);
-    m_choices[static_cast<std::size_t>(option - 1)] = flag;
+    std::fill_n(m_choices.begin(), 10, false);
+    m_choices[static_cast<std::size_t>(option - 1)] = chosen;
 }
 
-void CPrintPaper::SetSymptomChoice(int option, int flag) {
+void CPrintPaper::SetSymptomChoice(int option, bool chosen) {
     if (option < 1 || option > 10)
         return;
-    m_choices[static_cast<std::size_t>(10 + option - 1)] = flag;
+    m_choices[static_cast<std::size_t>(10 + option - 1)] = chosen;
 }
 
-void CPrintPaper::SetPositionChoice(int option, int flag) {
+void CPrintPaper::SetPositionChoice(int option, bool chosen) {
     if (option < 1 || option > 8)
         return;
-    std::fill_n(m_choices.begin() + 20, 8, 0);
-    m_choices[static_cast<std::size_t>(20 + option - 1)] = flag;
+    std::fill_n(m_choices.begin() + 20, 8, false);
+    m_choices[static_cast<std::size_t>(20 + option - 1)] = chosen;
 }
 
-void CPrintPaper::SetPostureChoice(int option, int flag) {
+void CPrintPaper::SetPostureChoice(int option, bool chosen) {
     if (option < 1 || option > 3)
         return;
-    std::fill_n(m_choices.begin() + 28, 3, 0);
-    m_choices[static_cast<std::size_t>(28 + option - 1)] = flag;
+    std::fill_n(m_choices.begin() + 28, 3, false);
+    m_choices[static_cast<std::size_t>(28 + option - 1)] = chosen;
 }
 
 void CPrintPaper::UsePaperFont(CDC& dc, int tenthsOfPoint, COLORREF colour) {
@@ -367,7 +369,7 @@ void CPrintPaper::UsePaperFont(CDC& dc, int tenthsOfPoint, COLORREF colour) {
 
 void CPrintPaper::UseFormFont(CDC& dc, int tenthsOfPoint, COLORREF colour) {
     LOGFONT font;
-    font.lfFaceName = "IPAexゴシック";
+    font.lfFaceName = kFaceJapanese;
     font.lfHeight = dc.PointFontHeight(tenthsOfPoint * m_nZoom / 100 * m_nFontZoom / 100);
     dc.SelectFont(font);
     dc.SetTextColor(colour);
@@ -392,20 +394,16 @@ void CPrintPaper::Separator(CDC& dc, int x, int y, int length) {
 std::string CPrintPaper::Elided(CDC& dc, std::string_view text, int width) const {
     if (TextWidth(dc, text) <= width)
         return std::string(text);
-    // Where each character ends; the most characters that fit with the
-    // ellipsis are found by halving, as the width only grows with them.
-    std::vector<std::size_t> ends;
-    for (std::size_t i = 1; i <= text.size(); ++i)
-        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-            ends.push_back(i);
+    // The most characters that fit with the ellipsis are found by halving,
+    // as the width only grows with them.
     const auto cut = [&](std::size_t characters) {
-        return std::string(text.substr(0, characters == 0 ? 0 : ends[characters - 1])) + "\u2026";
+        return std::string(platform::CutToCharacters(text, characters)) + "\u2026";
     };
     const auto fits = [&](std::size_t characters) {
         return TextWidth(dc, cut(characters)) <= width;
     };
     std::size_t low = 0;
-    std::size_t high = ends.size();
+    std::size_t high = platform::CharacterCount(text);
     while (low < high) {
         const std::size_t mid = (low + high + 1) / 2;
         if (fits(mid))
@@ -443,7 +441,7 @@ void CPrintPaper::DrawTitle(const RECT& rc) {
     UsePaperFont(dc, 80, kBlack);
     const bool undated = m_pRecord == nullptr || m_pRecord->IsUndated();
     const std::string date =
-        undated ? std::string("----/--/--(-) --:--")
+        undated ? std::string(records::kUndatedTimeText)
                 : platform::FormatText("%04d/%02d/%02d(%s) %02d:%02d",
                                        {year, std::int64_t{month}, std::int64_t{day},
                                         std::string_view(weekday), std::int64_t{hour},
@@ -518,7 +516,7 @@ void CPrintPaper::DrawStripArea(const RECT& rc, int strip) {
 void CPrintPaper::DrawCalibrationArea(const RECT& rc) {
     if (GetDC() == nullptr || m_nCurrentPage == -1)
         return;
-    m_pCalibration->DrawPulse(Z(rc.left), Z(rc.top), 0);
+    m_pCalibration->DrawPulse(Z(rc.left), Z(rc.top), PulseAnchor::kTop);
 }
 
 void CPrintPaper::DrawFooter(const RECT& rc) {
@@ -535,7 +533,7 @@ void CPrintPaper::DrawFooter(const RECT& rc) {
         scale = platform::FormatText("尺度：%s，%s｜フィルター：%s｜機種：%s",
                                      {std::string_view("25mm/s"),
                                       kLabels[static_cast<std::size_t>(m_nSensitivity)], filter,
-                                      std::string_view("VTQ-7700S")});
+                                      std::string_view(records::kDeviceModel)});
     Text(dc, scale, rc, kLeftTop);
     Text(dc, "Copyright (C) Torvane. All rights reserved.", rc, kRightTop);
     UsePaperFont(dc, 90, kGrey);

@@ -24,6 +24,10 @@ using TextMeasure = std::function<int(std::string_view text, const LOGFONT& font
 // high, every other character (kana, kanji, full-width forms) square.
 int EstimateTextWidth(std::string_view utf8, const LOGFONT& font);
 
+// The body picture beside the memo form: the report's, or the larger one
+// of the wave window.
+enum class BodyPicture { kReport, kWave };
+
 class CPrintPaper : public CECGBasePaper {
 public:
     static constexpr int kMaxStrips = 5;
@@ -47,11 +51,12 @@ public:
     void ApplyGraphOptions(std::array<app::COLORREF, app::kColourCount> colours);
 
     // Memo edits shown without reloading the record; options are 1-based and
-    // an option outside its group is ignored.
-    void SetSituationChoice(int option, int flag);
-    void SetSymptomChoice(int option, int flag);
-    void SetPositionChoice(int option, int flag);
-    void SetPostureChoice(int option, int flag);
+    // an option outside its group is ignored. Choosing an option of a group
+    // with one answer (all but the symptoms) clears the others.
+    void SetSituationChoice(int option, bool chosen);
+    void SetSymptomChoice(int option, bool chosen);
+    void SetPositionChoice(int option, bool chosen);
+    void SetPostureChoice(int option, bool chosen);
     void SetSituationText(std::string_view text) { m_strSituation = text; }
     void SetSymptomText(std::string_view text) { m_strSymptom = text; }
     void SetPositionText(std::string_view text) { m_strPosition = text; }
@@ -68,7 +73,7 @@ public:
     int GetStripStart(int strip) const {
         return m_nStripStarts.at(static_cast<std::size_t>(strip));
     }
-    int GetChoice(int index) const { return m_choices.at(static_cast<std::size_t>(index)); }
+    bool GetChoice(int index) const { return m_choices.at(static_cast<std::size_t>(index)); }
     const std::string& GetSituationText() const { return m_strSituation; }
     const std::string& GetSymptomText() const { return m_strSymptom; }
 
@@ -122,8 +127,7 @@ protected:
     virtual void DrawStripArea(const RECT& rc, int strip);
     virtual void DrawCalibrationArea(const RECT& rc);
     virtual void DrawFooter(const RECT& rc);
-    // bReport 1 selects the report's body picture, 0 the wave window's.
-    virtual void DrawMemo(const RECT& rc, int nExtra, int bReport);
+    virtual void DrawMemo(const RECT& rc, BodyPicture picture);
     virtual void DrawHeartRate(const RECT& rc);
     virtual void DrawAnalysis(const RECT& rc);
     virtual void DrawChoiceMark(CDC& dc, int option, const LOGPEN& pen);
@@ -157,7 +161,7 @@ protected:
     int m_nFullScale = 2000;
     int m_nSensitivity = kSensitivity10;
     int m_nSampleRate = 125;
-    std::array<int, kChoiceCount> m_choices{};
+    std::array<bool, kChoiceCount> m_choices{};
     std::string m_strSituation;
     std::string m_strSymptom;
     std::string m_strPosition;

@@ -34,9 +34,9 @@ CWavePaper::CWavePaper() {
     m_nSensitivity = kSensitivity10;
     m_nZoom = 100;
     m_nFontZoom = 100;
-    m_pGrid->SetGridLevels(1, 1, 1, 1, 1);
-    m_pGrid->SetPhaseReset(1, 1, 0);
-    m_pGrid->SetFrameSides(1, 1, 1, 1);
+    m_pGrid->SetGridLevels(kEveryGridLine);
+    m_pGrid->SetPhaseReset({.level1 = true, .level2 = true, .level3 = false});
+    m_pGrid->SetFrameSides(kWholeFrame);
 }
 
 void CWavePaper::InitPage(CDC* pDC) {
@@ -84,10 +84,10 @@ void CWavePaper::SetContents(int left, int top, int right, int bottom) {
     const RECT paper{0, 0, std::abs(right) - std::abs(left), std::abs(top) - std::abs(bottom)};
 
     m_pLine->SetMarkerValues(0, 2047.0);
-    m_pLine->SetMarkerChecks(1, 1);
-    m_pGrid->SetPhaseReset(1, 1, 0);
-    m_pGrid->SetGridLevels(1, 1, 1, 1, 1);
-    m_pGrid->SetFrameSides(1, 1, 1, 1);
+    m_pLine->SetMarkerChecks({.low = true, .high = true});
+    m_pGrid->SetPhaseReset({.level1 = true, .level2 = true, .level3 = false});
+    m_pGrid->SetGridLevels(kEveryGridLine);
+    m_pGrid->SetFrameSides(kWholeFrame);
 
     SetWindowMs(m_pRecord != nullptr ? m_pRecord->GetViewStartMs() : 0,
                 m_pRecord != nullptr ? m_pRecord->GetViewEndMs() : 0);
@@ -151,7 +151,7 @@ void CWavePaper::BeginDraw(RECT rc) {
 
 void CWavePaper::DrawArea(int index, RECT rc) {
     if (index == kAreaMemo) {
-        DrawMemo(rc, 0, 0); // the window shows the large body picture
+        DrawMemo(rc, BodyPicture::kWave);
         return;
     }
     CPrintPaper::DrawArea(index, rc);

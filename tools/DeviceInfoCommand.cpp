@@ -43,8 +43,10 @@ int RunDeviceInfo(std::span<const std::string> args) {
     const Arguments arguments(args, {"--json"}, {"--port"});
     if (!arguments.Positionals().empty())
         throw Usage(kTextNoFiles, {"device-info"});
+    CToolDeviceLink link;
     device::DeviceState state;
-    const std::optional<std::string> port = ReadConnectedDevice(arguments.Value("--port"), state);
+    const std::optional<std::string> port =
+        ReadConnectedDevice(link, arguments.Value("--port"), state);
     if (!port)
         return kExitFailed;
 

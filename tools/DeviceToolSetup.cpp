@@ -1,8 +1,6 @@
 #include "tools/DeviceToolSetup.h"
 
-#include "app/StartUp.h"
 #include "device/DeviceError.h"
-#include "device/DeviceLink.h"
 #include "device/DevicePorts.h"
 #include "tools/ToolContext.h"
 
@@ -42,14 +40,19 @@ void CConsoleDeviceErrorReporter::ReportDeviceError(std::string_view code,
         std::cerr << text << '\n';
 }
 
-std::optional<std::string> ChooseSerialPort(const std::optional<std::string>& given,
+CToolDeviceLink::CToolDeviceLink() {
+    LoadToolSettings(m_options);
+}
+
+std::optional<std::string> ChooseSerialPort(const std::vector<std::string>& idPatterns,
+                                            const std::optional<std::string>& given,
                                             std::string& problem) {
     std::string port;
     if (given) {
         port = *given;
     } else {
         std::vector<std::string> ports;
-        device::FindDevicePorts(ports);
+        device::FindDevicePorts(idPatterns, ports);
         if (ports.empty()) {
             problem = "No device is connected.";
             return std::nullopt;
@@ -67,19 +70,17 @@ std::optional<std::string> ChooseSerialPort(const std::optional<std::string>& gi
     return port;
 }
 
-std::optional<std::string> ReadConnectedDevice(const std::optional<std::string>& givenPort,
+std::optional<std::string> ReadConnectedDevice(CToolDeviceLink& link,
+                                               const std::optional<std::string>& givenPort,
                                                device::DeviceState& state) {
-    app::CECGOptions options;
-    LoadToolSettings(options);
-    app::ConfigureDeviceLink(options);
     std::string problem;
-    const std::optional<std::string> port = ChooseSerialPort(givenPort, problem);
+    const std::optional<std::string> port = ChooseSerialPort(link.IdPatterns(), givenPort, problem);
     if (!port) {
         Fail(problem);
         return std::nullopt;
     }
     CConsoleDeviceErrorReporter reporter;
-    if (!device::ReadDeviceInfo(*port, state, &reporter))
+    if (!device::ReadDeviceInfo(link.Link(), *port, state, &reporter))
         return std::nullopt;
     return port;
 }

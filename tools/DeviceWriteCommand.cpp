@@ -21,8 +21,10 @@ int RunDeviceWrite(std::span<const std::string> args) {
     if (const auto text = arguments.Value("--filter"))
         filter = ParseChoice("--filter", *text, {"on", "off"}) == 0 ? 2 : 0;
 
+    CToolDeviceLink link;
     device::DeviceState state;
-    const std::optional<std::string> port = ReadConnectedDevice(arguments.Value("--port"), state);
+    const std::optional<std::string> port =
+        ReadConnectedDevice(link, arguments.Value("--port"), state);
     if (!port)
         return kExitFailed;
 
@@ -33,7 +35,7 @@ int RunDeviceWrite(std::span<const std::string> args) {
         state.m_clockNotSet = true;
 
     CConsoleHost host;
-    device::CWriteWorker worker(host, "%d/%d", state, *port);
+    device::CWriteWorker worker(host, link.Link(), "%d/%d", state, *port);
     host.Run(worker);
     if (host.ShowedError())
         return kExitFailed;

@@ -1,7 +1,6 @@
 // `import`: what plugging in the device does. For a serial port the status
 // read, then the import from the device; for a card folder the copy from
 // the card.
-#include "app/StartUp.h"
 #include "device/DevicePorts.h"
 #include "device/workflow/DownloadWorker.h"
 #include "device/workflow/ImportStart.h"
@@ -83,15 +82,13 @@ int RunImport(std::span<const std::string> args) {
     const bool asJson = arguments.Has("--json");
     CConsoleHost host(ParseYesNo(arguments.Value("--set-clock")));
 
-    app::CECGOptions options;
-    LoadToolSettings(options);
-    app::ConfigureDeviceLink(options);
-
+    CToolDeviceLink link;
+    const app::CECGOptions& options = link.Options();
     std::vector<std::string> ports;
     if (const auto port = arguments.Value("--port"))
         ports.push_back(*port);
     else
-        device::FindDevicePorts(ports);
+        device::FindDevicePorts(link.IdPatterns(), ports);
     const std::string folder = arguments.Value("--folder").value_or(options.dirHdd);
     const std::optional<device::ImportPlan> plan =
         device::PrepareImport(ports, options.dirSd, folder, host);
@@ -106,9 +103,10 @@ int RunImport(std::span<const std::string> args) {
     }
     device::DeviceState state;
     CConsoleDeviceErrorReporter reporter(&host);
-    if (!device::ReadDeviceInfo(plan->port, state, &reporter))
+    if (!device::ReadDeviceInfo(link.Link(), plan->port, state, &reporter))
         return Report(host, false, {}, asJson);
-    device::CDownloadWorker worker(host, kProgressFormat, state, plan->port, plan->folder);
+    device::CDownloadWorker worker(host, link.Link(), kProgressFormat, state, plan->port,
+                                   plan->folder);
     host.Run(worker);
     return Report(host, worker.Succeeded(),
                   {worker.GetKeptFiles(), worker.GetDamaged(), worker.GetPresent()}, asJson);

@@ -45,7 +45,7 @@ void WriteJson(JsonWriter& json, const CECGContentsData& r, bool valid, bool wit
     json.Field("valid", valid);
     json.Field("loaded", r.IsLoaded());
     json.Field("load_failures", r.GetLoadFailures());
-    json.Field("kind", r.GetKind());
+    json.Field("kind", static_cast<int>(r.GetKind()));
     json.Field("sample_rate", r.GetSampleRate());
     json.Field("sample_count", r.GetSampleCount());
     json.Field("duration_text", r.GetDurationText());

@@ -19,8 +19,8 @@ namespace tool {
 
 namespace {
 
-std::array<int, records::kSearchSwitchCount> ParseFilter(const std::string& bits) {
-    std::array<int, records::kSearchSwitchCount> switches{};
+std::array<bool, records::kSearchSwitchCount> ParseFilter(const std::string& bits) {
+    std::array<bool, records::kSearchSwitchCount> switches{};
     if (bits.size() != switches.size() || bits.find_first_not_of("01") != std::string::npos)
         throw Usage(kTextSwitchDigits, {"--filter", bits});
     for (std::size_t i = 0; i < switches.size(); ++i)
@@ -37,7 +37,7 @@ int RunList(std::span<const std::string> args) {
 
     app::CECGOptions options;
     LoadToolSettings(options);
-    std::array<int, records::kSearchSwitchCount> switches = options.searchColumns;
+    std::array<bool, records::kSearchSwitchCount> switches = options.searchColumns;
     if (const auto bits = arguments.Value("--filter"))
         switches = ParseFilter(*bits);
     const std::string folder = arguments.Value("--folder").value_or(options.dirHdd);

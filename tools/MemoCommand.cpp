@@ -3,8 +3,8 @@
 // messages and save. An item is named as on the form (`--position V4`,
 // `--symptom chest-pain`) or given by the code the record stores.
 #include "app/MemoEdit.h"
-#include "platform/ProfileText.h"
 #include "platform/ResourceText.h"
+#include "platform/Utf8Text.h"
 #include "records/ECGContentsData.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"

@@ -10,7 +10,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 
@@ -19,19 +18,6 @@ namespace tool {
 namespace {
 
 constexpr unsigned kTextNotWritten = 62759; // "%s could not be written: %s"
-
-// The errno of the first write that failed, 0 when every byte went out.
-int WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -47,7 +33,7 @@ void CheckOutput(std::string_view out, std::string_view formatName, bool plainTe
 int WriteOutput(const std::string& out, std::string_view bytes) {
     if (IsStandardOutput(out)) {
         std::cout.flush();
-        if (const int failure = WriteAll(STDOUT_FILENO, bytes))
+        if (const int failure = platform::WriteAllToFd(STDOUT_FILENO, bytes))
             return Fail(platform::FormatText(platform::LoadText(kTextStdoutFailed),
                                              {std::string_view(std::strerror(failure))}));
         return kExitOk;

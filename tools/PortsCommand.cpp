@@ -1,5 +1,4 @@
 // `ports`: the device ports discovery finds, as the connection watcher sees them.
-#include "app/StartUp.h"
 #include "device/DevicePorts.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
@@ -18,12 +17,9 @@ int RunPorts(std::span<const std::string> args) {
     const Arguments arguments(args, {"--json"}, {});
     if (!arguments.Positionals().empty())
         throw Usage(kTextNoFiles, {"ports"});
-    app::CECGOptions options;
-    LoadToolSettings(options);
-    app::ConfigureDeviceLink(options);
-
+    const CToolDeviceLink link;
     std::vector<std::string> ports;
-    const bool complete = device::FindDevicePorts(ports);
+    const bool complete = device::FindDevicePorts(link.IdPatterns(), ports);
     if (!complete)
         std::cerr << "The device list may be incomplete: the system's device list could not be "
                      "read.\n";

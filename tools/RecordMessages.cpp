@@ -11,7 +11,9 @@ namespace tool {
 unsigned RecordProblem(const records::CECGContentsData& record) {
     if (!platform::IsRegularFile(record.GetPath()))
         return platform::FileExists(record.GetPath()) ? kTextInvalidFile : kTextFileNotFound;
-    return record.IsLoaded() && record.GetKind() == 1 ? 0 : kTextInvalidFile;
+    return record.IsLoaded() && record.GetKind() == records::RecordKind::kFromFile
+               ? 0
+               : kTextInvalidFile;
 }
 
 std::vector<std::unique_ptr<records::CECGContentsData>>

@@ -123,7 +123,8 @@ CMainFrame::CMainFrame(app::CECGFramework& framework, QWidget* parent)
     : CCommandFrame(framework, parent), m_document(this),
       m_watcher([this](const std::string& port) {
           CComErrorReporter reporter(Prompts());
-          return device::ReadDeviceInfo(port, m_framework.GetDeviceState(), &reporter);
+          return device::ReadDeviceInfo(m_framework.GetDeviceLink(), port,
+                                        m_framework.GetDeviceState(), &reporter);
       }) {
     const app::CECGOptions& options = framework.GetOptions();
     setMinimumSize(kMinWidth, kMinHeight);
@@ -341,7 +342,7 @@ void CMainFrame::ExportSelected(unsigned command) {
 
 int CMainFrame::StartImport() {
     std::vector<std::string> ports;
-    device::FindDevicePorts(ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, ports);
     const app::CECGOptions& options = m_framework.GetOptions();
     const std::optional<device::ImportPlan> plan =
         device::PrepareImport(ports, options.dirSd, options.dirHdd, Prompts());
@@ -359,7 +360,7 @@ int CMainFrame::StartImport() {
 
 void CMainFrame::OnDeviceTimer() {
     std::vector<std::string> ports;
-    device::FindDevicePorts(ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, ports);
     const std::optional<std::string> port = m_watcher.OnDeviceTimer(ports, m_framework.IsBusy());
     if (!port)
         return;
@@ -375,12 +376,13 @@ void CMainFrame::OnDeviceTimer() {
 
 void CMainFrame::DeviceSettings() {
     std::vector<std::string> ports;
-    device::FindDevicePorts(ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, ports);
     const std::optional<std::string> port = device::ChooseDevicePort(ports, Prompts());
     if (!port)
         return;
     CComErrorReporter reporter(Prompts());
-    if (!device::ReadDeviceInfo(*port, m_framework.GetDeviceState(), &reporter))
+    if (!device::ReadDeviceInfo(m_framework.GetDeviceLink(), *port, m_framework.GetDeviceState(),
+                                &reporter))
         return;
     CEcgDeviceDlg dialog(m_framework, *port, this);
     dialog.SetPrompts(&Prompts());

@@ -1,5 +1,6 @@
 #include "ui/PaperOutput.h"
 
+#include "platform/Utf8Text.h"
 #include "render/PreviewPaper.h"
 #include "render/PrintJob.h"
 #include "render/WavePaper.h"
@@ -97,10 +98,7 @@ std::optional<PaperFormat> PaperFormatOf(std::string_view fileName) {
     const std::size_t dot = fileName.rfind('.');
     if (dot == std::string_view::npos)
         return std::nullopt;
-    std::string extension(fileName.substr(dot));
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string extension = platform::LowerAsciiText(fileName.substr(dot));
     if (extension == ".pdf")
         return PaperFormat::Pdf;
     if (extension == ".svg")

@@ -1,5 +1,6 @@
 #include "ui/PrintRecords.h"
 
+#include "platform/AppLog.h"
 #include "platform/KnownFolders.h"
 #include "platform/NamedLock.h"
 #include "platform/ResourceText.h"
@@ -87,6 +88,7 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     if (options.printerPaper != app::kPrinterPaperUntouched)
         printer.setPageSize(PageSizeOf(PaperSizeOf(options)));
     if (!printer.isValid()) {
+        platform::LogAppEvent(platform::AppEvent::Print, documentName + ": no printer can be used");
         if (platform::IUserPrompts* prompts = framework.GetPrompts())
             prompts->ShowMessage(platform::LoadText(kTextNoPrinter),
                                  platform::MessageIcon::Exclamation);
@@ -97,6 +99,10 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
 
     CPagedTarget target(printer);
     if (!target.IsOpen()) {
+        const QString place =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        platform::LogAppEvent(platform::AppEvent::Print,
+                              documentName + ": the job could not start on " + place.toStdString());
         if (platform::IUserPrompts* prompts = framework.GetPrompts())
             prompts->ShowMessage(platform::LoadText(kTextNoPrinter),
                                  platform::MessageIcon::Exclamation);

@@ -1,6 +1,7 @@
 #include "ui/QPainterDC.h"
 
 #include "platform/ShareFolder.h"
+#include "render/FontFaces.h"
 
 #include <QBrush>
 #include <QColor>
@@ -51,10 +52,11 @@ int ToQtAlignment(unsigned format) {
 
 void InstallFontSubstitutions() {
     const QStringList japanese{QStringLiteral("IPAexGothic"), QStringLiteral("DejaVu Sans")};
-    QFont::insertSubstitutions(QStringLiteral("Meiryo UI"), japanese);
+    QFont::insertSubstitutions(QString::fromUtf8(render::kFaceInterface), japanese);
     QFont::insertSubstitutions(QStringLiteral("Meiryo"), japanese);
-    QFont::insertSubstitutions(QString::fromUtf8("IPAexゴシック"), japanese);
-    QFont::insertSubstitutions(QStringLiteral("Segoe UI"), {QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QString::fromUtf8(render::kFaceJapanese), japanese);
+    QFont::insertSubstitutions(QString::fromUtf8(render::kFaceLatin),
+                               {QStringLiteral("DejaVu Sans")});
 }
 
 render::DeviceCaps DeviceCapsOf(const QPaintDevice& device) {

@@ -45,6 +45,9 @@ bool CSinora2App::StartUp(const StartOptions& startOptions) {
     // Qt took the locale from the environment when it started; the
     // program's own choice must win.
     app::FixLocaleAndTimeZone();
+    // Before the languages, so that a language file passed over is logged.
+    m_pLog = std::make_unique<platform::CAppLog>(platform::AppLogPath());
+    m_pLogInstalled = std::make_unique<platform::CAppLogInstallation>(*m_pLog);
     app::StartLanguages();
     m_bLanguagesStarted = true;
     if (app::IsSiblingRunning())
@@ -57,7 +60,8 @@ bool CSinora2App::StartUp(const StartOptions& startOptions) {
 
     app::CECGOptions& options = m_framework.GetOptions();
     app::LoadSettings(options);
-    app::ConfigureDeviceLink(options);
+    app::LogProgramStart(options, RHYTHMORA_VERSION);
+    m_framework.SetDeviceLinkConfig(app::DeviceLinkConfigOf(options));
     m_framework.LoadPlugins(platform::ShareFolder());
     // A start with a large folder need not read every record again.
     m_framework.Records().SetSummaryCache(
@@ -92,8 +96,9 @@ void CSinora2App::ActivateMainFrame() {
 }
 
 int CSinora2App::ShutDown(int status) {
+    // A failure is in the application log; at exit nobody is left to tell.
     if (m_pMainFrame)
-        m_framework.GetOptions().Save();
+        static_cast<void>(m_framework.GetOptions().Save());
     m_pMainFrame.reset();
     m_pDemo.reset();
     m_pChannel.reset();

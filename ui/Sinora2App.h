@@ -1,9 +1,10 @@
 // The window program's application object: the start-up steps in their
-// order (language, the refusals to run twice, settings, device link,
-// plugins, the main window), and the exit steps.
+// order (application log, language, the refusals to run twice, settings,
+// device link, plugins, the main window), and the exit steps.
 #pragma once
 
 #include "app/ECGFramework.h"
+#include "platform/AppLog.h"
 #include "platform/NamedLock.h"
 #include "ui/StartOptions.h"
 
@@ -37,6 +38,9 @@ public:
 private:
     void ActivateMainFrame();
 
+    // Installed for the whole run, and last to go.
+    std::unique_ptr<platform::CAppLog> m_pLog;
+    std::unique_ptr<platform::CAppLogInstallation> m_pLogInstalled;
     app::CECGFramework m_framework;
     std::unique_ptr<platform::CNamedLock> m_hMutex;
     std::unique_ptr<CInstanceChannel> m_pChannel;

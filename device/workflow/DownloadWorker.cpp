@@ -5,6 +5,7 @@
 #include "device/DeviceErrorText.h"
 #include "device/workflow/DeviceTimeText.h"
 #include "device/workflow/RecordFileWriter.h"
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
@@ -58,10 +59,11 @@ std::string DamagedText(const std::vector<std::string>& damaged, const std::stri
 
 } // namespace
 
-CDownloadWorker::CDownloadWorker(IWorkerHost& host, std::string progressFormat, DeviceState& state,
-                                 std::string port, std::string folder, Clock now)
-    : CTransferWorker(host, std::move(progressFormat)), m_state(state), m_strPort(std::move(port)),
-      m_strFolder(std::move(folder)),
+CDownloadWorker::CDownloadWorker(IWorkerHost& host, const DeviceLink& link,
+                                 std::string progressFormat, DeviceState& state, std::string port,
+                                 std::string folder, Clock now)
+    : CTransferWorker(host, std::move(progressFormat)), m_link(link), m_state(state),
+      m_strPort(std::move(port)), m_strFolder(std::move(folder)),
       m_now(now ? std::move(now) : Clock([] { return std::time(nullptr); })) {}
 
 std::vector<std::string> CDownloadWorker::GetKeptFiles() const {
@@ -77,6 +79,11 @@ bool CDownloadWorker::Succeeded() const {
 }
 
 void CDownloadWorker::Run() {
+    Import();
+    LogOutcome();
+}
+
+void CDownloadWorker::Import() {
     if (m_bCancel != kRunning) {
         Undo();
         return;
@@ -94,16 +101,32 @@ void CDownloadWorker::Run() {
         }
         // The device may or may not have let go of its recordings; they are
         // on the computer either way.
-        if (!m_bCountConfirmed)
-            m_host.ShowMessage(platform::LoadText(kTextCountUnconfirmed),
-                               platform::MessageIcon::Exclamation);
-        else
+        if (!m_bCountConfirmed) {
+            m_strFailure = platform::LoadText(kTextCountUnconfirmed);
+            m_host.ShowMessage(m_strFailure, platform::MessageIcon::Exclamation);
+        } else {
             ReportError(error);
+        }
     }
     if (!m_bCountSent && m_bCancel != kRunning)
         Undo();
     else
         Finish();
+}
+
+void CDownloadWorker::LogOutcome() const {
+    const char* result = m_bUndone ? (m_strFailure.empty() ? "cancelled, the run's files removed"
+                                                           : "failed, the run's files removed")
+                         : Succeeded() ? "finished"
+                                       : "finished with a problem";
+    std::string text = "from " + m_strPort + " into " + m_strFolder + ": " +
+                       std::to_string(m_nOffered) + " offered, " + std::to_string(m_files.size()) +
+                       " saved, " + std::to_string(m_present.size()) + " already present, " +
+                       std::to_string(m_damaged.size()) + " damaged, " +
+                       std::to_string(m_nIncomplete) + " without memo; " + result;
+    if (!m_strFailure.empty())
+        text += ": " + m_strFailure;
+    platform::LogAppEvent(platform::AppEvent::Import, text);
 }
 
 bool CDownloadWorker::AskToSetClock(DeviceAccess& access) {
@@ -132,7 +155,7 @@ bool CDownloadWorker::AskToSetClock(DeviceAccess& access) {
 void CDownloadWorker::Transfer() {
     // Closes the port on every way out, without ending the access sequence
     // when an error cut it short.
-    DeviceAccess access;
+    DeviceAccess access(m_link);
     access.Open(m_strPort);
     access.StartAccess();
     std::array<std::uint8_t, kControlBlockSize> index{};
@@ -192,15 +215,15 @@ void CDownloadWorker::Transfer() {
 
 void CDownloadWorker::ReportError(const DeviceError& error) {
     const std::string_view code = error.Code();
-    if (code == kErrCreateFile || code == kErrWriteFile)
-        m_host.ShowMessage(platform::LoadText(kTextCopyFailed2),
-                           platform::MessageIcon::Exclamation);
-    else if (code == kErrDiskFull)
-        m_host.ShowMessage(platform::LoadText(kTextCopyFailed1),
-                           platform::MessageIcon::Exclamation);
-    else
-        m_host.Ask(platform::LoadText(kTextComErrorHeading), DeviceErrorText(error, m_strPort),
-                   platform::PromptForm::OneOk);
+    if (code == kErrCreateFile || code == kErrWriteFile || code == kErrDiskFull) {
+        m_strFailure =
+            platform::LoadText(code == kErrDiskFull ? kTextCopyFailed1 : kTextCopyFailed2);
+        m_host.ShowMessage(m_strFailure, platform::MessageIcon::Exclamation);
+        return;
+    }
+    const std::string message = DeviceErrorText(error, m_strPort);
+    m_strFailure = std::string(code) + " " + message;
+    m_host.Ask(platform::LoadText(kTextComErrorHeading), message, platform::PromptForm::OneOk);
 }
 
 void CDownloadWorker::Undo() {

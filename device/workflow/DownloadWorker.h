@@ -30,8 +30,9 @@ class CDownloadWorker : public CTransferWorker {
 public:
     using Clock = std::function<std::time_t()>;
 
-    CDownloadWorker(IWorkerHost& host, std::string progressFormat, DeviceState& state,
-                    std::string port, std::string folder, Clock now = {});
+    // The link is copied: its settings stay as given while the run lasts.
+    CDownloadWorker(IWorkerHost& host, const DeviceLink& link, std::string progressFormat,
+                    DeviceState& state, std::string port, std::string folder, Clock now = {});
 
     void Run() override;
 
@@ -49,6 +50,9 @@ public:
     bool Succeeded() const;
 
 private:
+    void Import();
+    // The run's counts and result in the application log.
+    void LogOutcome() const;
     // Reads and saves the recordings; every failure is a DeviceError.
     void Transfer();
     bool AskToSetClock(DeviceAccess& access);
@@ -59,6 +63,7 @@ private:
     // files that could not be written.
     int CompleteFiles();
 
+    DeviceLink m_link;
     DeviceState& m_state;
     std::string m_strPort;
     std::string m_strFolder;
@@ -73,6 +78,8 @@ private:
     bool m_bCountConfirmed = false;
     bool m_bUndone = false;
     int m_nIncomplete = 0;
+    // What the person was told of the failure that ended the run.
+    std::string m_strFailure;
 };
 
 } // namespace device

@@ -1,5 +1,6 @@
 #include "device/workflow/SdCopy.h"
 
+#include "platform/AppLog.h"
 #include "platform/Files.h"
 #include "platform/MountPoints.h"
 #include "platform/ResourceText.h"
@@ -91,6 +92,7 @@ CSdCopyWorker::CSdCopyWorker(IWorkerHost& host, std::string progressFormat, SdCo
     : CTransferWorker(host, std::move(progressFormat)), m_plan(std::move(plan)) {}
 
 void CSdCopyWorker::Run() {
+    const std::size_t offered = m_plan.files.size();
     if (m_bCancel != kRunning)
         m_plan.files.clear();
     // What a killed save left behind; a live one keeps its file.
@@ -98,24 +100,40 @@ void CSdCopyWorker::Run() {
     const int total = static_cast<int>(m_plan.files.size());
     SetupProgress(total);
     int errors = 0;
+    int copiedCount = 0;
+    int done = 0;
+    std::string failure;
     for (int k = 1; k <= total && m_bCancel == kRunning; ++k) {
         const std::string file = m_plan.files.front();
         m_plan.files.pop_front();
         std::string copied;
         const int code = records::CopyRecordFile(file, m_plan.destination, true, true, copied);
         if (code == records::kRecordFileDiskFull) {
-            m_host.ShowMessage(platform::LoadText(kTextDiskFull),
-                               platform::MessageIcon::Exclamation);
+            failure = platform::LoadText(kTextDiskFull);
+            m_host.ShowMessage(failure, platform::MessageIcon::Exclamation);
             break;
         }
         const bool added = code == records::kRecordFileDone;
-        if (!added && code != records::kRecordFileSkipped)
+        if (added)
+            ++copiedCount;
+        else if (code != records::kRecordFileSkipped)
             ++errors;
         StepProgress(k, added, total, copied);
+        done = k;
     }
-    if (errors > 0)
-        m_host.ShowMessage(platform::FormatText(platform::LoadText(kTextCopyErrors), {errors}),
-                           platform::MessageIcon::Exclamation);
+    if (errors > 0) {
+        const std::string text =
+            platform::FormatText(platform::LoadText(kTextCopyErrors), {errors});
+        m_host.ShowMessage(text, platform::MessageIcon::Exclamation);
+        failure += (failure.empty() ? "" : " ") + text;
+    }
+    const std::string result = !failure.empty()                           ? "failed: " + failure
+                               : static_cast<std::size_t>(done) < offered ? "cancelled"
+                                                                          : "finished";
+    platform::LogAppEvent(platform::AppEvent::Import,
+                          "from the card " + m_plan.source + " into " + m_plan.destination + ": " +
+                              std::to_string(offered) + " files, " + std::to_string(copiedCount) +
+                              " copied, " + std::to_string(errors) + " not copied; " + result);
     m_bCancel = kCancelled;
     m_host.RequestClose();
 }

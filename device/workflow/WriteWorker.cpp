@@ -20,9 +20,10 @@ constexpr std::uint8_t kKeptSettingsBit = 0x04;
 
 } // namespace
 
-CWriteWorker::CWriteWorker(IWorkerHost& host, std::string progressFormat, DeviceState& state,
-                           std::string port, Clock now)
-    : CTransferWorker(host, std::move(progressFormat)), m_state(state), m_strPort(std::move(port)),
+CWriteWorker::CWriteWorker(IWorkerHost& host, const DeviceLink& link, std::string progressFormat,
+                           DeviceState& state, std::string port, Clock now)
+    : CTransferWorker(host, std::move(progressFormat)), m_link(link), m_state(state),
+      m_strPort(std::move(port)),
       m_now(now ? std::move(now) : Clock([] { return std::time(nullptr); })) {}
 
 void CWriteWorker::Run() {
@@ -56,7 +57,7 @@ void CWriteWorker::Run() {
 }
 
 void CWriteWorker::Write() {
-    DeviceAccess access;
+    DeviceAccess access(m_link);
     access.Open(m_strPort);
     access.StartAccess();
     m_host.SetProgressRange(1);

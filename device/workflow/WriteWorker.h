@@ -17,14 +17,16 @@ class CWriteWorker : public CTransferWorker {
 public:
     using Clock = std::function<std::time_t()>;
 
-    CWriteWorker(IWorkerHost& host, std::string progressFormat, DeviceState& state,
-                 std::string port, Clock now = {});
+    // The link is copied: its settings stay as given while the run lasts.
+    CWriteWorker(IWorkerHost& host, const DeviceLink& link, std::string progressFormat,
+                 DeviceState& state, std::string port, Clock now = {});
 
     void Run() override;
 
 private:
     void Write();
 
+    DeviceLink m_link;
     DeviceState& m_state;
     std::string m_strPort;
     Clock m_now;

@@ -64,11 +64,5 @@ TEST(LanguageFileText, DecodedWithTheCodePageUnlessItStartsWithAByteOrderMark) {
     EXPECT_EQ(CLanguageFile::FromBytes("[S]\nK=caf\xE9\n", 1252).Value("S", "K"), "café");
 }
 
-TEST(FirstCharacters, NeverSplitsACharacter) {
-    EXPECT_EQ(FirstCharacters("日本語", 2), "日本");
-    EXPECT_EQ(FirstCharacters("abc", 5), "abc");
-    EXPECT_EQ(FirstCharacters("abc", 0), "");
-}
-
 } // namespace
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/Language.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
+#include "support/AppLogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,34 @@ TEST_F(LanguageTest, ScanHonoursProductFilterAndMostLanguages) {
         two.AddLanguageFile(Write("RHYVITA.lng", LanguageFileText("Italiano", "$0410")), true),
         nullptr);
     EXPECT_EQ(two.Entries().size(), 2u);
+}
+
+// Whoever wonders where a language went finds each file passed over, and
+// why, in the application log.
+TEST_F(LanguageTest, FilesPassedOverAreLoggedWithTheReason) {
+    const testsupport::AppLogCapture log(m_home.Path());
+    Write("RHYVENU.lng", LanguageFileText("English", "$0409", "Product=Rhythmora\n"));
+    Write("RHYVDEU.lng", LanguageFileText("Deutsch", "$0407", "Product=Other\n"));
+    Write("RHYVXXX.lng", LanguageFileText("not installed", "$7FFF", "Product=Rhythmora\n"));
+    Write("RHYVNON.lng", "\xEF\xBB\xBF[Info]\nProduct=Rhythmora\nLanguage=none\n");
+    Write("RHYVEN2.lng", LanguageFileText("English 2", "$0409", "Product=Rhythmora\n"));
+    EXPECT_EQ(Scan("Rhythmora"), 1);
+
+    const std::string gone = Write("RHYVJPN.lng", LanguageFileText("Japanese", "$0411"));
+    ASSERT_NE(m_languages.AddLanguageFile(gone, true), nullptr);
+    platform::RemoveFile(gone);
+    m_languages.SelectLanguageId(0x0411);
+
+    EXPECT_EQ(log.Texts("language"),
+              (std::vector<std::string>{
+                  m_folder.File("RHYVDEU.lng") + ": made for the product \"Other\"",
+                  m_folder.File("RHYVENU.lng") + ": language 1033 comes from " +
+                      m_folder.File("RHYVEN2.lng"),
+                  m_folder.File("RHYVNON.lng") + ": no language id can be read from it",
+                  m_folder.File("RHYVXXX.lng") +
+                      ": its language id \"$7FFF\" is not one the program knows",
+                  gone + ": cannot be read any more; the built-in texts are shown",
+              }));
 }
 
 TEST_F(LanguageTest, MissingFolderFindsNothing) {

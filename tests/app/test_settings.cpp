@@ -1,7 +1,9 @@
 #include "app/ECGOptions.h"
 #include "app/StartUp.h"
+#include "platform/FileCalls.h"
 #include "platform/Files.h"
 #include "platform/Profile.h"
+#include "support/AppLogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +161,7 @@ TEST_F(SettingsTest, AStrayByteLeavesTheDataFolderAndEveryOtherLineAlone) {
     const CECGOptions o = Loaded(text);
     EXPECT_EQ(o.dirHdd, "/home/ユーザー/心電図/");
     EXPECT_EQ(ReadFile(Ini()), text);
-    o.Save();
+    EXPECT_TRUE(o.Save());
     EXPECT_TRUE(ReadFile(Ini()).starts_with("; r\xE9glages\n[ECGSaveData]\n"
                                             "DirHDD=/home/ユーザー/心電図/\n"));
 }
@@ -235,14 +237,14 @@ TEST_F(SettingsTest, SaveWritesFoldersAndSizeOnlyAfterLoad) {
     CECGOptions notLoaded;
     notLoaded.iniPath = Ini();
     notLoaded.dirHdd = "/nowhere";
-    notLoaded.Save();
+    EXPECT_TRUE(notLoaded.Save());
     EXPECT_FALSE(platform::FileExists(Ini()));
 
     CECGOptions o = Loaded("; kept comment\n[ECGPrint]\nScale=90\n");
     o.SetDirHdd("/data/new");
     o.dirSd = "/media/sd/Vtq520/data/";
     o.SetListSize(1000, 700);
-    o.Save();
+    EXPECT_TRUE(o.Save());
     EXPECT_EQ(Value("ECGSaveData", "DirHDD"), "/data/new");
     EXPECT_EQ(Value("ECGSaveData", "DirSD"), "/media/sd/Vtq520/data/");
     EXPECT_EQ(GetProfileInt(Ini(), "ECGWindowSize", "ECGDataListSizeX", 0), 1000);
@@ -251,12 +253,32 @@ TEST_F(SettingsTest, SaveWritesFoldersAndSizeOnlyAfterLoad) {
     EXPECT_EQ(ReadFile(Ini()).rfind("; kept comment\n", 0), 0u);
 }
 
+TEST_F(SettingsTest, ASaveThatFailsSaysWhyAndIsLogged) {
+    CECGOptions o = Loaded("[ECGSaveData]\nDirHDD=/data/old\n");
+    const std::string before = ReadFile(Ini());
+    const testsupport::AppLogCapture log(home.File("log"));
+    o.SetDirHdd("/data/new");
+    {
+        const platform::fs::CFileFaultScope full({.failAt = 1, .error = ENOSPC});
+        const CECGOptions::SaveResult result = o.Save();
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.error, ENOSPC);
+    }
+    EXPECT_EQ(ReadFile(Ini()), before);
+    EXPECT_EQ(log.Texts("settings"),
+              std::vector<std::string>{Ini() + ": [ECGSaveData] DirHDD not written: No space left "
+                                               "on device (ENOSPC)"});
+
+    EXPECT_TRUE(o.Save());
+    EXPECT_EQ(Value("ECGSaveData", "DirHDD"), "/data/new");
+}
+
 TEST(SettingsAccessors, SearchColumnsIgnoreIndexesOutOfRange) {
     CECGOptions o;
-    o.SetSearchColumn(5, 1);
-    o.SetSearchColumn(6, 1);
-    o.SetSearchColumn(-1, 1);
-    EXPECT_EQ(o.searchColumns, (std::array<int, 6>{0, 0, 0, 0, 0, 1}));
+    o.SetSearchColumn(5, true);
+    o.SetSearchColumn(6, true);
+    o.SetSearchColumn(-1, true);
+    EXPECT_EQ(o.searchColumns, (std::array<bool, 6>{false, false, false, false, false, true}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
+#include "app/Language.h"
 #include "app/StartUp.h"
 #include "platform/Files.h"
+#include "support/AppLogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,29 @@ TEST(SingleInstance, SecondCopyIsRefusedUntilTheFirstEnds) {
     EXPECT_EQ(app::AcquireSingleInstance(), nullptr);
     first.reset();
     EXPECT_NE(app::AcquireSingleInstance(), nullptr);
+}
+
+// A support person reads first what ran: the version, the language (and
+// whose file gave it) and the folders.
+TEST(ProgramStart, IsLoggedWithVersionLanguageAndFolders) {
+    TempFolder home;
+    const ScopedEnv config("XDG_CONFIG_HOME", home.File("config"));
+    const ScopedEnv lang("LANG", "en_US.UTF-8");
+    const ScopedEnv all("LC_ALL", std::nullopt);
+    const std::string file = home.Write("share/Language/RHYVENU.lng",
+                                        "\xEF\xBB\xBF[Info]\nLanguage=English\nLanguageID=$0409\n");
+    app::StartLanguages(home.File("share"));
+    app::CECGOptions options;
+    options.dirHdd = "/data/ecg/";
+    options.iniPath = "/home/u/Documents/TorvaneRhythmora.ini";
+    const testsupport::AppLogCapture log(home.File("log"));
+
+    app::LogProgramStart(options, "9.8.7");
+    EXPECT_EQ(log.Texts("start"),
+              std::vector<std::string>{"Rhythmora 9.8.7; language English (1033, " + file +
+                                       "); data folder /data/ecg/; settings "
+                                       "/home/u/Documents/TorvaneRhythmora.ini"});
+    app::ReleaseLanguages();
 }
 
 TEST(TimeZone, LocalTimeIsJapanWhateverTheMachineSays) {

@@ -7,13 +7,14 @@
 #include <time.h>
 
 #include <filesystem>
-#include <sstream>
+#include <thread>
 #include <vector>
 
 namespace device {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testsupport::Lines;
 using testsupport::ReadFile;
 
 // A log whose clock reads a fixed moment, in a fixed time zone.
@@ -29,15 +30,6 @@ protected:
         std::chrono::system_clock::time_point(std::chrono::milliseconds(1796871845067LL));
     CommLog m_log{[this] { return m_now; }};
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST_F(CommLogTest, LinesCarryTimeKindAndText) {
     m_log.OpenLog("/dev/ttyACM0", m_folder.Path());
@@ -158,6 +150,37 @@ TEST_F(CommLogTest, NoUsableFolderMeansNoLog) {
     EXPECT_TRUE(m_log.IsOpen());
     m_log.CloseLog();
     EXPECT_TRUE(std::filesystem::exists(m_folder.File("logs/ttyACM0_00.txt")));
+}
+
+// The connection watcher and a worker may write to one log at once: each
+// dump stays under its own header, and no line is cut or lost.
+TEST_F(CommLogTest, TwoThreadsKeepTheirDumpsWhole) {
+    m_log.OpenLog("/dev/ttyACM0", m_folder.Path());
+    constexpr int kDumps = 300;
+    const auto writer = [this](std::uint8_t fill) {
+        const Bytes bytes(40, fill);
+        for (int i = 0; i < kDumps; ++i)
+            m_log.LogTx(bytes);
+    };
+    std::thread first(writer, std::uint8_t{0x11});
+    std::thread second(writer, std::uint8_t{0x22});
+    first.join();
+    second.join();
+    m_log.CloseLog();
+
+    const auto lines = Lines(ReadFile(m_folder.File("ttyACM0_00.txt")));
+    ASSERT_EQ(lines.size(), 2u + 2u * kDumps * 4u);
+    for (std::size_t at = 1; at + 1 < lines.size(); at += 4) {
+        ASSERT_TRUE(lines[at].ends_with("\tTx\tHexData\tcontinued below")) << at;
+        const std::string fill = lines[at + 1].substr(lines[at + 1].size() - 2);
+        std::string row = "\t\t\t0000:";
+        for (int k = 0; k < 16; ++k)
+            row += (k == 8 ? "  " : " ") + fill;
+        EXPECT_EQ(lines[at + 1], row) << at;
+        EXPECT_TRUE(lines[at + 2].starts_with("\t\t\t0010: " + fill)) << at;
+        EXPECT_TRUE(lines[at + 3].starts_with("\t\t\t0020: " + fill)) << at;
+        EXPECT_TRUE(lines[at + 3].ends_with(fill)) << at;
+    }
 }
 
 TEST(CommLogStem, PortNamesBecomeSafeFileStems) {

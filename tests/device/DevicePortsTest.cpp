@@ -113,7 +113,6 @@ TEST(DevicePortsTest, VirtualDevicesCountOnlyWhileTheirProcessAndPortExist) {
 TEST(DevicePortsTest, AnAnnouncementLastsAsLongAsItsOwner) {
     TempFolder run;
     const testsupport::ScopedEnv runtime("XDG_RUNTIME_DIR", run.Path());
-    device::ConfigureDeviceLink({"PID_0B71"}, 2000, 1500000, "");
     const std::string folder = device::VirtualDevicesFolder();
     ASSERT_EQ(folder, run.File("rhythmora/devices"));
     std::vector<std::string> ports;
@@ -123,11 +122,11 @@ TEST(DevicePortsTest, AnAnnouncementLastsAsLongAsItsOwner) {
             announcement.Announce(folder, "../escape", "USB\\VID_1A3C&PID_0B71\\S", "/dev/null"));
         ASSERT_TRUE(announcement.Announce(folder, "sim", "USB\\VID_1A3C&PID_0B71\\S", "/dev/null"));
         EXPECT_EQ(announcement.Path(), folder + "/sim.dev");
-        FindDevicePorts(ports);
+        FindDevicePorts({"PID_0B71"}, ports);
         EXPECT_NE(std::find(ports.begin(), ports.end(), "/dev/null"), ports.end());
     }
     EXPECT_FALSE(std::filesystem::exists(folder + "/sim.dev"));
-    FindDevicePorts(ports);
+    FindDevicePorts({"PID_0B71"}, ports);
     EXPECT_EQ(std::find(ports.begin(), ports.end(), "/dev/null"), ports.end());
 }
 

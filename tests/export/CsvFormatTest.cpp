@@ -5,21 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 
 namespace exports {
 namespace {
 
 using exporttest::MakeRecord;
 using exporttest::RecordShape;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using testsupport::Lines;
 
 TEST(CsvFormat, OneRowPerSampleWithTimeAndMillivolts) {
     testsupport::TempFolder folder;

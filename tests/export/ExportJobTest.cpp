@@ -1,6 +1,7 @@
 #include "export/ExportJob.h"
 #include "ExportFixture.h"
 #include "platform/Files.h"
+#include "support/AppLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,7 @@ TEST_F(ExportJobTest, ReplacesOnlyWhenAsked) {
 }
 
 TEST_F(ExportJobTest, StopsAtTheFirstFailureAndKeepsWhatWasWritten) {
+    const testsupport::AppLogCapture log(data.File("log"));
     const auto odd = MakeRecord(data, "d240107000000_0003.ecg", RecordShape{13, 128});
     std::vector<const records::CECGContentsData*> list{records[0], odd.get(), records[1]};
     const IExportFormat& edf = *FindExportFormat("edf");
@@ -114,6 +116,15 @@ TEST_F(ExportJobTest, StopsAtTheFirstFailureAndKeepsWhatWasWritten) {
     const std::string blocked = out.Write("plain", "x") + "/late.csv";
     outcome = RunExport({{records[1], blocked}}, Csv(), false);
     EXPECT_EQ(outcome.problem, blocked + " could not be written: Not a directory");
+
+    // Each failure is in the application log with the format and how far it came.
+    EXPECT_EQ(
+        log.Texts("export"),
+        (std::vector<std::string>{
+            "edf, 1 of 3 files written: d240107000000_0003.ecg: 13 samples at 128 Hz cannot "
+            "be divided into EDF data records of an exact length.",
+            "csv, 0 of 1 files written: " + blocked + " could not be written: Not a directory",
+        }));
 }
 
 TEST_F(ExportJobTest, CancelStopsBeforeTheNextFile) {

@@ -55,12 +55,17 @@ TEST_F(KnownFolders, IgnoresUnusableUserDirsEntries) {
     EXPECT_EQ(DocumentsFolder(), m_strHome + "/Documents");
 }
 
-TEST_F(KnownFolders, ConfigFolderFallsBackToTheHome) {
+TEST_F(KnownFolders, ConfigAndStateFoldersFallBackToTheHome) {
     EXPECT_EQ(ConfigFolder(), m_strConfig);
     ScopedEnv relative("XDG_CONFIG_HOME", "relative");
     EXPECT_EQ(ConfigFolder(), m_strHome + "/.config");
     ScopedEnv home("HOME", m_strHome + "/");
     EXPECT_EQ(ConfigFolder(), m_strHome + "/.config");
+
+    ScopedEnv state("XDG_STATE_HOME", "/var/state/");
+    EXPECT_EQ(StateFolder(), "/var/state");
+    ScopedEnv relativeState("XDG_STATE_HOME", "state");
+    EXPECT_EQ(StateFolder(), m_strHome + "/.local/state");
 }
 
 TEST_F(KnownFolders, RuntimeFolderIsPrivate) {

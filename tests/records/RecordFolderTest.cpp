@@ -1,6 +1,7 @@
 #include "records/RecordFolder.h"
 
 #include "Fixtures.h"
+#include "support/AppLogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,46 @@ TEST(RecordFolder, ListsRecordFilesOnly) {
         EXPECT_EQ(record->GetSampleCount(), 24);
         EXPECT_EQ(record->GetPath(), dir.File(record->GetFileName()));
     }
+}
+
+// A person asking why a recording is missing from the list finds it in the
+// application log, with what is wrong with it; so does a record that fails
+// to load later, with its count of failed loads.
+TEST(RecordFolder, FilesLeftOutOrNotLoadedAreLogged) {
+    testsupport::TempFolder dir;
+    const testsupport::AppLogCapture log(dir.File("log"));
+    const std::string valid = test::ValidRecord(24, true);
+    std::string damaged = valid;
+    damaged[70] ^= 0x10;
+    testsupport::WriteFile(dir.File("a.ecg"), valid);
+    testsupport::WriteFile(dir.File("damaged.ecg"), damaged);
+    testsupport::WriteFile(dir.File("short.ecg"), valid.substr(0, 10));
+    testsupport::WriteFile(dir.File("notes.txt"), "not a record, and not named as one");
+
+    EXPECT_EQ(SortedNames(GatherRecordFolder(dir.Path())), std::vector<std::string>{"a.ecg"});
+    CECGContentsData record;
+    record.SetPath(dir.File("damaged.ecg"));
+    record.Load();
+    record.Load();
+    record.Load(); // two failures are enough: no third read, no third line
+    CECGContentsData gone;
+    gone.SetPath(dir.File("gone.ecg"));
+    gone.Load();
+
+    std::vector<std::string> lines = log.Texts("record");
+    // The checks run on several threads: their lines come in any order.
+    ASSERT_GE(lines.size(), 2u);
+    std::sort(lines.begin(), lines.begin() + 2);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  dir.File("damaged.ecg") + ": left out of the list, bad sample checksum",
+                  dir.File("short.ecg") + ": left out of the list, shorter than a header",
+                  dir.File("damaged.ecg") + ": not loaded, bad sample checksum; failed loads 1",
+                  dir.File("damaged.ecg") + ": not loaded, bad sample checksum; failed loads 2",
+                  dir.File("gone.ecg") +
+                      ": not loaded, cannot be opened (No such file or directory (ENOENT)); "
+                      "failed loads 1",
+              }));
 }
 
 // Enough files for the checks and loads to be shared between threads.

@@ -31,41 +31,46 @@ struct LoadCase {
     const char* name;
     const char* fileName;
     std::function<std::string()> bytes;
-    bool valid;   // IsValidFile
-    bool loaded;  // IsLoaded after Load
-    int failures; // GetLoadFailures after Load
-    int samples;  // GetSampleCount after Load
-    int kind;
+    RecordFault check; // CheckFile
+    bool loaded;       // IsLoaded after Load
+    int failures;      // GetLoadFailures after Load
+    int samples;       // GetSampleCount after Load
+    RecordKind kind;
 };
 
 const LoadCase kLoadCases[] = {
-    {"largest record", "a.ecg", [] { return ValidRecord(4375, true); }, true, true, 0, 4375, 1},
-    {"one sample too many", "a.ecg", [] { return ValidRecord(4376, true); }, false, false, 1, 0, 1},
-    {"odd sample count", "a.ecg", [] { return ValidRecord(13, true); }, true, true, 0, 13, 1},
-    {"no samples", "a.ecg", [] { return ValidRecord(0, true); }, true, true, 0, 0, 1},
-    {"wrong magic", "a.ecg", [] { return WithByte(ValidRecord(24, true), 3, 0x0B); }, false, false,
-     1, 0, 1},
-    {"checksum mismatch", "a.ecg", [] { return WithByte(ValidRecord(24, true), 60, 0x01); }, false,
-     false, 1, 0, 1},
-    {"short header", "a.ecg", [] { return ValidRecord(24, true).substr(0, 59); }, false, false, 1,
-     0, 1},
+    {"largest record", "a.ecg", [] { return ValidRecord(4375, true); }, RecordFault::kNone, true, 0,
+     4375, RecordKind::kFromFile},
+    {"one sample too many", "a.ecg", [] { return ValidRecord(4376, true); },
+     RecordFault::kTooManySamples, false, 1, 0, RecordKind::kFromFile},
+    {"odd sample count", "a.ecg", [] { return ValidRecord(13, true); }, RecordFault::kNone, true, 0,
+     13, RecordKind::kFromFile},
+    {"no samples", "a.ecg", [] { return ValidRecord(0, true); }, RecordFault::kNone, true, 0, 0,
+     RecordKind::kFromFile},
+    {"wrong magic", "a.ecg", [] { return WithByte(ValidRecord(24, true), 3, 0x0B); },
+     RecordFault::kBadMagic, false, 1, 0, RecordKind::kFromFile},
+    {"checksum mismatch", "a.ecg", [] { return WithByte(ValidRecord(24, true), 60, 0x01); },
+     RecordFault::kBadChecksum, false, 1, 0, RecordKind::kFromFile},
+    {"short header", "a.ecg", [] { return ValidRecord(24, true).substr(0, 59); },
+     RecordFault::kShortHeader, false, 1, 0, RecordKind::kFromFile},
     {"short sample area", "a.ecg", [] { return ValidRecord(24, true).substr(0, 60 + 36 - 1); },
-     false, false, 1, 0, 1},
-    {"memo right after samples", "a.ecg", [] { return ValidRecord(24, true).erase(96, 16); }, true,
-     true, 1, 24, 1},
+     RecordFault::kShortSamples, false, 1, 0, RecordKind::kFromFile},
+    {"memo right after samples", "a.ecg", [] { return ValidRecord(24, true).erase(96, 16); },
+     RecordFault::kNone, true, 1, 24, RecordKind::kFromFile},
     {"one padding byte wrong", "a.ecg", [] { return WithByte(ValidRecord(24, true), 111, 0); },
-     true, true, 1, 24, 1},
+     RecordFault::kNone, true, 1, 24, RecordKind::kFromFile},
     {"marked unusable", "a.ecg", [] { return ValidRecord(24, true, {.usableMarker = 0xFFFFFFFF}); },
-     false, true, 1, 24, 1},
-    {"capital extension", "B.ECG", [] { return ValidRecord(24, true); }, true, true, 0, 24, 1},
-    {"name ending in ecg without dot", "recordecg", [] { return ValidRecord(24, true); }, true,
-     true, 0, 24, 1},
-    {"character after the extension", "x.ecgx", [] { return ValidRecord(24, true); }, false, true,
-     0, 0, 2},
-    {"ends after the padding", "a.ecg", [] { return ValidRecord(24, false); }, true, true, 0, 24,
-     1},
+     RecordFault::kMarkedUnusable, true, 1, 24, RecordKind::kFromFile},
+    {"capital extension", "B.ECG", [] { return ValidRecord(24, true); }, RecordFault::kNone, true,
+     0, 24, RecordKind::kFromFile},
+    {"name ending in ecg without dot", "recordecg", [] { return ValidRecord(24, true); },
+     RecordFault::kNone, true, 0, 24, RecordKind::kFromFile},
+    {"character after the extension", "x.ecgx", [] { return ValidRecord(24, true); },
+     RecordFault::kNotRecordName, true, 0, 0, RecordKind::kEmpty},
+    {"ends after the padding", "a.ecg", [] { return ValidRecord(24, false); }, RecordFault::kNone,
+     true, 0, 24, RecordKind::kFromFile},
     {"ends inside the memo block", "a.ecg", [] { return ValidRecord(24, true).substr(0, 771); },
-     true, true, 0, 24, 1},
+     RecordFault::kNone, true, 0, 24, RecordKind::kFromFile},
 };
 
 TEST(RecordLoad, BoundariesAndDamage) {
@@ -76,7 +81,8 @@ TEST(RecordLoad, BoundariesAndDamage) {
         WriteFile(path, c.bytes());
         CECGContentsData record;
         record.SetPath(path);
-        EXPECT_EQ(record.IsValidFile(), c.valid);
+        EXPECT_EQ(record.CheckFile(), c.check);
+        EXPECT_EQ(record.IsValidFile(), c.check == RecordFault::kNone);
         record.Load();
         EXPECT_EQ(record.IsLoaded(), c.loaded);
         EXPECT_EQ(record.GetLoadFailures(), c.failures);

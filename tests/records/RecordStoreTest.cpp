@@ -18,7 +18,7 @@ namespace {
 using records::CECGContentsData;
 using records::CRecordStore;
 
-constexpr std::array<int, records::kSearchSwitchCount> kAll{1, 1, 1, 1, 1, 1};
+constexpr std::array<bool, records::kSearchSwitchCount> kAll{true, true, true, true, true, true};
 
 class Recorder : public records::IRecordObserver {
 public:
@@ -84,7 +84,8 @@ TEST_F(RecordStoreTest, ARefillListsTheFolderAndKeepsMarksByPath) {
 
 TEST_F(RecordStoreTest, ASwitchedOffClassIsNotListed) {
     Add("d2401010000_0001.ecg"); // no irregularity, the first switch
-    const std::array<int, records::kSearchSwitchCount> fastOnly{0, 0, 1, 0, 0, 0};
+    const std::array<bool, records::kSearchSwitchCount> fastOnly{false, false, true,
+                                                                 false, false, false};
     store.Refill(folder.Path(), fastOnly);
     EXPECT_EQ(store.Count(), 0);
     store.Refill(folder.Path(), kAll);
@@ -115,7 +116,8 @@ TEST_F(RecordStoreTest, TheSearchSwitchesApplyWithoutGoingToTheFolder) {
     store.Attach(views);
     store.Refill(folder.Path(), kAll);
     std::filesystem::remove_all(folder.Path());
-    const std::array<int, records::kSearchSwitchCount> fastOnly{0, 0, 1, 0, 0, 0};
+    const std::array<bool, records::kSearchSwitchCount> fastOnly{false, false, true,
+                                                                 false, false, false};
     store.Filter(fastOnly);
     EXPECT_EQ(store.Count(), 0);
     store.Filter(kAll);

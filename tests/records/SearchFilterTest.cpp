@@ -8,11 +8,11 @@
 namespace records {
 namespace {
 
-using Switches = std::array<int, 6>;
+using Switches = std::array<bool, 6>;
 
 Switches Only(int s) {
     Switches on{};
-    on[s] = 1;
+    on[s] = true;
     return on;
 }
 
@@ -39,8 +39,8 @@ TEST(SearchFilter, EachSwitchAloneSelectsItsClasses) {
     }
 }
 
-TEST(SearchFilter, SwitchesCombineAndAnyNonZeroIsOn) {
-    const Switches slowOrWave{0, 7, 0, 0, -1, 0};
+TEST(SearchFilter, SwitchesCombine) {
+    const Switches slowOrWave{false, true, false, false, true, false};
     EXPECT_TRUE(MatchesFilter(slowOrWave, 5));
     EXPECT_TRUE(MatchesFilter(slowOrWave, 11));
     EXPECT_TRUE(MatchesFilter(slowOrWave, 3));
@@ -51,7 +51,7 @@ TEST(SearchFilter, SwitchesCombineAndAnyNonZeroIsOn) {
 
 TEST(SearchFilter, PartialFilterIsOneToFiveSwitches) {
     EXPECT_FALSE(HasPartialFilter(Switches{}));
-    EXPECT_TRUE(HasPartialFilter(Switches{0, 0, 0, 0, 0, 2}));
+    EXPECT_TRUE(HasPartialFilter(Switches{0, 0, 0, 0, 0, 1}));
     EXPECT_TRUE(HasPartialFilter(Switches{1, 1, 1, 1, 1, 0}));
     EXPECT_FALSE(HasPartialFilter(Switches{1, 1, 1, 1, 1, 1}));
 }

@@ -31,22 +31,22 @@ TEST(DrawCalibration, PulseSizePerSensitivityAndZoom) {
 TEST(DrawCalibration, PulseStandsOnItsBaselineOrHangsFromItsTop) {
     struct Case {
         int mapMode;
-        int onBaseline;
+        PulseAnchor anchor;
         int baseline;
         int top;
     };
     // y = 500; h = 100: upwards papers have the top above (greater y).
     const Case cases[] = {
-        {MM_LOMETRIC, 1, 500, 600},
-        {MM_LOMETRIC, 0, 400, 500},
-        {MM_TEXT, 1, 500, 400},
-        {MM_TEXT, 0, 600, 500},
+        {MM_LOMETRIC, PulseAnchor::kBaseline, 500, 600},
+        {MM_LOMETRIC, PulseAnchor::kTop, 400, 500},
+        {MM_TEXT, PulseAnchor::kBaseline, 500, 400},
+        {MM_TEXT, PulseAnchor::kTop, 600, 500},
     };
     for (const Case& c : cases) {
         PaperHarness h(c.mapMode);
         CDrawCalibration& cal = h.paper.GetCalibration();
         cal.SetPulseSize(16, 100);
-        cal.DrawPulse(200, 500, c.onBaseline);
+        cal.DrawPulse(200, 500, c.anchor);
         const auto lines = h.dc.OfKind(Primitive::kPolyline);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].points, (std::vector<POINT>{{200, c.baseline},
@@ -55,7 +55,7 @@ TEST(DrawCalibration, PulseStandsOnItsBaselineOrHangsFromItsTop) {
                                                        {232, c.top},
                                                        {232, c.baseline},
                                                        {248, c.baseline}}))
-            << c.mapMode << " " << c.onBaseline;
+            << c.mapMode << " " << (c.anchor == PulseAnchor::kBaseline);
         EXPECT_EQ(lines[0].pen, h.paper.GetPen(CECGBasePaper::kPenCalibration));
         EXPECT_EQ(h.dc.GetPen(), LOGPEN{});
     }

@@ -35,7 +35,8 @@ std::vector<int> HorizontalLineYs(const RecordingDC& dc) {
 TEST(DrawGrid, ContiguousAreasContinueTheVerticalPhase) {
     PaperHarness h(MM_TEXT); // 10 units per mm
     CDrawGrid& grid = h.paper.GetGrid();
-    grid.SetGridLevels(1, 0, 0, 0, 0);
+    grid.SetGridLevels(
+        {.level1 = true, .level2 = false, .horizontal = false, .level3 = false, .frame = false});
     grid.DrawGrid(0, 0, 95, 50);
     const std::vector<int> whole = VerticalLineXs(h.dc);
     EXPECT_EQ(whole, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
@@ -52,7 +53,8 @@ TEST(DrawGrid, ContiguousAreasContinueTheVerticalPhase) {
 TEST(DrawGrid, HorizontalPhaseContinuesDownAnUpwardPaper) {
     PaperHarness h(MM_LOMETRIC);
     CDrawGrid& grid = h.paper.GetGrid();
-    grid.SetGridLevels(1, 0, 1, 0, 0);
+    grid.SetGridLevels(
+        {.level1 = true, .level2 = false, .horizontal = true, .level3 = false, .frame = false});
     grid.DrawGrid(0, 0, 5, -25);
     EXPECT_EQ(HorizontalLineYs(h.dc), (std::vector<int>{-10, -20}));
     EXPECT_EQ(grid.GetPhase(CDrawGrid::kLevel1).y, -5);
@@ -64,8 +66,9 @@ TEST(DrawGrid, HorizontalPhaseContinuesDownAnUpwardPaper) {
 TEST(DrawGrid, PhaseResetStartsOnTheEdgeAndEachLevelUsesItsPen) {
     PaperHarness h(MM_TEXT);
     CDrawGrid& grid = h.paper.GetGrid();
-    grid.SetGridLevels(0, 1, 0, 1, 0);
-    grid.SetPhaseReset(0, 1, 0);
+    grid.SetGridLevels(
+        {.level1 = false, .level2 = true, .horizontal = false, .level3 = true, .frame = false});
+    grid.SetPhaseReset({.level1 = false, .level2 = true, .level3 = false});
     grid.DrawGrid(7, 0, 300, 10);
     std::set<int> level2;
     std::set<int> level3;
@@ -80,8 +83,9 @@ TEST(DrawGrid, PhaseResetStartsOnTheEdgeAndEachLevelUsesItsPen) {
 TEST(DrawGrid, FrameDrawsTheSwitchedSidesInOrder) {
     PaperHarness h(MM_TEXT);
     CDrawGrid& grid = h.paper.GetGrid();
-    grid.SetGridLevels(0, 0, 0, 0, 1);
-    grid.SetFrameSides(1, 0, 1, 1);
+    grid.SetGridLevels(
+        {.level1 = false, .level2 = false, .horizontal = false, .level3 = false, .frame = true});
+    grid.SetFrameSides({.left = true, .top = false, .right = true, .bottom = true});
     grid.DrawGrid(1, 2, 30, 40);
     const auto lines = h.dc.OfKind(Primitive::kLine);
     ASSERT_EQ(lines.size(), 3u);

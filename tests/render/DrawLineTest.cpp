@@ -144,7 +144,7 @@ TEST(DrawLine, MarkerSamplesAreDrawnFlatAtTheStripEdges) {
         f.line.SetYScale(100, zoom);
         f.line.SetXScale(1, 10);
         f.line.SetMarkerValues(0, 2047);
-        f.line.SetMarkerChecks(1, 1);
+        f.line.SetMarkerChecks({.low = true, .high = true});
         f.line.SetRange(0, 0);
         f.line.DrawStrip({0, -100, 50, -300}, kWideBand, zoom);
         const int rise = 10 * zoom / 100; // 100 and 120 around the centre 110
@@ -160,7 +160,7 @@ TEST(DrawLine, MarkerSamplesAreDrawnFlatAtTheStripEdges) {
 TEST(DrawLine, AllSamplesOnTheLowMarkerUseTheMarkerRange) {
     StripFixture f({5, 5, 5});
     f.line.SetMarkerValues(5, 2047);
-    f.line.SetMarkerChecks(1, 0);
+    f.line.SetMarkerChecks({.low = true, .high = false});
     EXPECT_EQ(f.line.GetMinMax(0, 3)->dMin, 5);
     EXPECT_EQ(f.line.GetMinMax(0, 3)->dMax, 5);
     EXPECT_FALSE(f.line.GetMinMax(3, 5).has_value());
@@ -205,7 +205,7 @@ TEST(DrawLine, SimpleTraceCentresOnTheStripAndStaysInside) {
     line.SetXScale(1, 10);
     line.SetYScale(100, 30);
     line.SetMarkerValues(-1, 1000);
-    line.SetMarkerChecks(0, 1);
+    line.SetMarkerChecks({.low = false, .high = true});
     EXPECT_EQ(line.DrawSimple({0, 0, 40, 20}), 4);
     EXPECT_EQ(line.GetCenter(), 100);
     EXPECT_EQ(Steps(h.dc),
@@ -213,8 +213,8 @@ TEST(DrawLine, SimpleTraceCentresOnTheStripAndStaysInside) {
 
     h.dc.Clear();
     line.SetCenter(0);
-    line.SetFixedCenter(1);
-    line.SetMarkerChecks(0, 0);
+    line.SetFixedCenter(true);
+    line.SetMarkerChecks({.low = false, .high = false});
     line.SetYScale(100, 10);
     line.DrawSimple({0, 0, 40, 20});
     EXPECT_EQ(Steps(h.dc),

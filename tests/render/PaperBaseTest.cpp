@@ -28,7 +28,7 @@ protected:
     void BeginDraw(RECT) override {
         log.push_back("begin");
         if (addAreaInBeginDraw)
-            AddArea(0, 0, 5, 5, 1);
+            AddArea(0, 0, 5, 5);
     }
     void DrawArea(int index, RECT rc) override {
         log.push_back("area " + std::to_string(index) + " " + std::to_string(rc.right));
@@ -40,9 +40,9 @@ TEST(PaperBase, DrawLoopVisitsDrawnAreasInOrderAndRereadsTheCount) {
     LoggingPaper paper;
     RecordingDC dc(test::ScreenCaps());
     paper.SetDC(&dc);
-    paper.AddArea(0, 0, 10, 10, 1);
-    paper.AddArea(0, 0, 20, 10, 0);
-    paper.AddEmptyArea(1);
+    paper.AddArea(0, 0, 10, 10);
+    paper.AddArea(0, 0, 20, 10, false);
+    paper.AddEmptyArea();
     paper.addAreaInBeginDraw = true;
     const RECT rc{0, 0, 100, 100};
     paper.Draw(&rc);
@@ -58,7 +58,7 @@ TEST(PaperBase, DrawLoopVisitsDrawnAreasInOrderAndRereadsTheCount) {
 
 TEST(PaperBase, NoDrawnAreasRunsOnlyBeginAndEnd) {
     LoggingPaper paper;
-    paper.AddArea(0, 0, 1, 1, 0);
+    paper.AddArea(0, 0, 1, 1, false);
     paper.Draw();
     EXPECT_EQ(paper.log, (std::vector<std::string>{"begin", "end"}));
 }
@@ -73,8 +73,8 @@ TEST(PaperBase, PaperSizeKeepsTheOriginAndLaysOut) {
 
 TEST(PaperBase, AreaOperationsRejectBadIndexesAndNeverGrowOnTruncate) {
     CPaperBase paper(MM_TEXT);
-    EXPECT_EQ(paper.AddArea(1, 2, 3, 4, 1), 0);
-    EXPECT_EQ(paper.AddEmptyArea(0), 1);
+    EXPECT_EQ(paper.AddArea(1, 2, 3, 4), 0);
+    EXPECT_EQ(paper.AddEmptyArea(false), 1);
     paper.SetAreaRect(1, 5, 6, 7, 8);
     EXPECT_EQ(paper.GetAreaRect(1), (RECT{5, 6, 7, 8}));
     EXPECT_THROW(paper.SetAreaRect(2, 0, 0, 0, 0), std::invalid_argument);

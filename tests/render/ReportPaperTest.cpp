@@ -270,14 +270,14 @@ TEST_F(ReportPaperTest, FreeTextsStartAfterTheirLabelAndAreCutToTheirLine) {
 }
 
 TEST_F(ReportPaperTest, MemoSettersReplaceTheirGroupAndIgnoreOptionsOutsideIt) {
-    paper.SetSituationChoice(3, 1);
-    paper.SetSituationChoice(5, 1);
-    paper.SetSituationChoice(11, 1);
-    paper.SetSymptomChoice(1, 1);
-    paper.SetSymptomChoice(2, 1);
-    paper.SetPostureChoice(0, 1);
-    EXPECT_EQ(paper.GetChoice(2), 0);
-    EXPECT_EQ(paper.GetChoice(4), 1);
+    paper.SetSituationChoice(3, true);
+    paper.SetSituationChoice(5, true);
+    paper.SetSituationChoice(11, true);
+    paper.SetSymptomChoice(1, true);
+    paper.SetSymptomChoice(2, true);
+    paper.SetPostureChoice(0, true);
+    EXPECT_FALSE(paper.GetChoice(2));
+    EXPECT_TRUE(paper.GetChoice(4));
     EXPECT_EQ(paper.GetChoice(10) + paper.GetChoice(11), 2);
     EXPECT_EQ(paper.GetChoice(28) + paper.GetChoice(29) + paper.GetChoice(30), 0);
 }

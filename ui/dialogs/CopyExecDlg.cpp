@@ -47,8 +47,9 @@ CCopyExecDlg::MakeWorker(const std::string& progressFormat) {
         return std::make_unique<device::CSdCopyWorker>(*this, progressFormat,
                                                        m_card.value_or(device::SdCopyPlan{}));
     }
-    return std::make_unique<device::CDownloadWorker>(
-        *this, progressFormat, Framework().GetDeviceState(), m_strPort, m_strFolder, m_clock);
+    return std::make_unique<device::CDownloadWorker>(*this, Framework().GetDeviceLink(),
+                                                     progressFormat, Framework().GetDeviceState(),
+                                                     m_strPort, m_strFolder, m_clock);
 }
 
 } // namespace ui

@@ -24,8 +24,9 @@ void CDeviceWriteExecDlg::SetClock(device::CWriteWorker::Clock now) {
 
 std::unique_ptr<device::CTransferWorker>
 CDeviceWriteExecDlg::MakeWorker(const std::string& progressFormat) {
-    return std::make_unique<device::CWriteWorker>(*this, progressFormat,
-                                                  Framework().GetDeviceState(), m_strPort, m_clock);
+    return std::make_unique<device::CWriteWorker>(*this, Framework().GetDeviceLink(),
+                                                  progressFormat, Framework().GetDeviceState(),
+                                                  m_strPort, m_clock);
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "device/workflow/DeviceTimeText.h"
 #include "device/workflow/ImportStart.h"
 #include "platform/ResourceText.h"
+#include "records/RecordFormat.h"
 #include "ui/Artwork.h"
 #include "ui/Translate.h"
 #include "ui/dialogs/CommonButton.h"
@@ -26,7 +27,6 @@ namespace ui {
 namespace {
 
 const char kTemplateCaption[] = "機器設定";
-const char kTemplateModel[] = "VTQ-7700S";
 const char kTemplateBattery[] = "電池残量：";
 const char kTemplateClock[] = "機器時刻：";
 const char kTemplateFilter[] = "フィルター：";
@@ -100,7 +100,7 @@ void CEcgDeviceDlg::BuildControls() {
     m_pDevicePicture = MakePicture(this, kIdDevicePicture, kDeviceSize);
     heading->addWidget(m_pDevicePicture);
     heading->addSpacing(12);
-    heading->addWidget(MakeStatic(this, kIdModelName, QString::fromUtf8(kTemplateModel)), 1,
+    heading->addWidget(MakeStatic(this, kIdModelName, QString::fromUtf8(records::kDeviceModel)), 1,
                        Qt::AlignVCenter);
     column->addLayout(heading);
     column->addSpacing(4);
@@ -299,7 +299,7 @@ void CEcgDeviceDlg::OnWrite() {
     state.m_clockNotSet = m_pClockCheck->checkState() != Qt::Unchecked;
     state.m_filter = m_nFilter;
 
-    device::FindDevicePorts(m_ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, m_ports);
     const std::optional<std::string> port = device::ChooseDevicePort(m_ports, Prompts());
     if (!port || !device::IsSerialPortName(*port)) {
         return;
@@ -320,7 +320,7 @@ void CEcgDeviceDlg::CheckDevicePresent() {
     if (m_bWriting || !isVisible()) {
         return;
     }
-    device::FindDevicePorts(m_ports);
+    device::FindDevicePorts(m_framework.GetDeviceLinkConfig().idPatterns, m_ports);
     if (m_ports.empty()) {
         done(kIdDeviceGone);
     }

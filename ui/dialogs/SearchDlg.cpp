@@ -86,7 +86,7 @@ void CSearchDlg::InitDialog() {
 
     bool anyOn = false;
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
-        const bool on = m_options.searchColumns[i] != 0;
+        const bool on = m_options.searchColumns[i];
         m_groups[i]->setChecked(on);
         anyOn = anyOn || on;
     }
@@ -130,7 +130,7 @@ void CSearchDlg::OnGroupClicked(bool on) {
 void CSearchDlg::accept() {
     const bool all = m_pAll->isChecked();
     for (std::size_t i = 0; i < m_groups.size(); ++i) {
-        m_options.SetSearchColumn(static_cast<int>(i), all || m_groups[i]->isChecked() ? 1 : 0);
+        m_options.SetSearchColumn(static_cast<int>(i), all || m_groups[i]->isChecked());
     }
     done(platform::kIdOk);
 }

@@ -3,6 +3,7 @@
 #include "app/ECGOptions.h"
 #include "app/FolderChoice.h"
 #include "platform/ResourceText.h"
+#include "platform/TextFormat.h"
 #include "ui/Translate.h"
 #include "ui/dialogs/CommonButton.h"
 #include "ui/dialogs/DialogLook.h"
@@ -13,6 +14,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <system_error>
 
 namespace ui {
 
@@ -28,6 +31,8 @@ const char kTemplateOk[] = "OK";
 const char kTemplateCancel[] = "キャンセル";
 
 constexpr unsigned kTextBrowseTitle = 10047; // "Select Computer Save Folder."
+// "The new data folder is used from now on, but the settings could not be saved ..."
+constexpr unsigned kTextNotSaved = 62407;
 
 constexpr int kMargin = 20;
 // Room for a typical home-folder path without scrolling the edit box.
@@ -150,6 +155,13 @@ void CSetupDlg::accept() {
         return;
     }
     m_options.SetDirHdd(folder);
+    // Saved at once, so that a crash or a failed save at exit cannot lose
+    // the choice; the folder is taken even when the file cannot be written.
+    if (const app::CECGOptions::SaveResult saved = m_options.Save(); !saved)
+        Prompts().ShowMessage(
+            platform::FormatText(platform::LoadText(kTextNotSaved),
+                                 {m_options.iniPath, std::generic_category().message(saved.error)}),
+            platform::MessageIcon::Exclamation);
     done(platform::kIdOk);
 }
 

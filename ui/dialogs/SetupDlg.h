@@ -1,6 +1,7 @@
 // The option settings dialog: shows the data folder, lets the person browse
-// for another one, and stores it in the settings object when OK finds it
-// acceptable; a refused folder is explained and the dialog stays open.
+// for another one, and stores it in the settings object and saves the
+// settings when OK finds it acceptable; a refused folder is explained and
+// the dialog stays open, a settings file that cannot be written is told.
 #pragma once
 
 #include "ui/dialogs/WindowPrompts.h"
@@ -39,7 +40,8 @@ public:
     // Replaces the folder browser (tests); an empty answer means none chosen.
     void SetFolderChooser(FolderChooser chooser);
 
-    // platform::kIdOk with the new folder stored in dirHdd;
+    // platform::kIdOk with the new folder stored in dirHdd and the settings
+    // saved (or the person told why they could not be);
     // platform::kIdCancel with the settings unchanged.
     int DoModal();
 

@@ -1,5 +1,6 @@
 #include "ui/dialogs/UIFontTable.h"
 
+#include "render/FontFaces.h"
 #include "ui/QPainterDC.h"
 
 #include <QWidget>
@@ -18,21 +19,21 @@ struct FontEntry {
 };
 
 constexpr std::array<FontEntry, kUIFontCount> kFonts{{
-    {"Meiryo UI", 16, false, false},
-    {"Meiryo UI", 14, false, false},
-    {"Meiryo UI", 12, false, false},
-    {"Meiryo UI", 16, true, false},
-    {"Meiryo UI", 14, true, false},
-    {"Meiryo UI", 12, true, false},
-    {"Meiryo UI", 14, false, false},
-    {"Meiryo UI", 16, true, false},
-    {"Meiryo UI", 14, false, true},
-    {"Segoe UI", 16, false, false},
-    {"Segoe UI", 14, false, false},
-    {"Segoe UI", 12, false, false},
-    {"Segoe UI", 16, true, false},
-    {"Segoe UI", 14, true, false},
-    {"Segoe UI", 12, true, false},
+    {render::kFaceInterface, 16, false, false},
+    {render::kFaceInterface, 14, false, false},
+    {render::kFaceInterface, 12, false, false},
+    {render::kFaceInterface, 16, true, false},
+    {render::kFaceInterface, 14, true, false},
+    {render::kFaceInterface, 12, true, false},
+    {render::kFaceInterface, 14, false, false},
+    {render::kFaceInterface, 16, true, false},
+    {render::kFaceInterface, 14, false, true},
+    {render::kFaceLatin, 16, false, false},
+    {render::kFaceLatin, 14, false, false},
+    {render::kFaceLatin, 12, false, false},
+    {render::kFaceLatin, 16, true, false},
+    {render::kFaceLatin, 14, true, false},
+    {render::kFaceLatin, 12, true, false},
 }};
 
 std::array<QFont, kUIFontCount> MakeTable() {

@@ -4,6 +4,7 @@
 #include "platform/TextFormat.h"
 #include "platform/UserPrompts.h"
 #include "records/ECGContentsData.h"
+#include "records/RecordTime.h"
 #include "ui/Artwork.h"
 #include "ui/Translate.h"
 #include "ui/dialogs/CommonButton.h"
@@ -75,7 +76,6 @@ constexpr unsigned kTextTextLimit = 62440;
 constexpr int kLastResultClass = 12;
 constexpr int kMinHeartRate = 30;
 constexpr int kMaxHeartRate = 200;
-const char kUndatedText[] = "----/--/--(-) --:--";
 
 const QColor kDateColour(108, 108, 108);
 const QColor kOverLimitColour(255, 0, 0);
@@ -142,12 +142,12 @@ QString Text(unsigned id) {
 
 QString DateText(const records::CECGContentsData& record) {
     if (record.IsUndated()) {
-        return QString::fromUtf8(kUndatedText);
+        return QString::fromUtf8(records::kUndatedTimeText);
     }
     const auto time = static_cast<std::time_t>(record.GetRecordTime());
     std::tm local{};
     if (::localtime_r(&time, &local) == nullptr) {
-        return QString::fromUtf8(kUndatedText);
+        return QString::fromUtf8(records::kUndatedTimeText);
     }
     const unsigned weekday = local.tm_wday >= 0 && local.tm_wday <= 6
                                  ? kTextSunday + static_cast<unsigned>(local.tm_wday)

@@ -6,6 +6,7 @@
 #include "platform/TextFormat.h"
 #include "records/ECGContentsData.h"
 #include "records/RecordFileOps.h"
+#include "render/FontFaces.h"
 #include "ui/Artwork.h"
 #include "ui/ExportRecords.h"
 #include "ui/Translate.h"
@@ -122,7 +123,7 @@ QString Text(unsigned id) {
 }
 
 QFont ScaleFont() {
-    QFont font(QStringLiteral("IPAexゴシック"));
+    QFont font(QString::fromUtf8(render::kFaceJapanese));
     font.setPixelSize(14);
     return font;
 }

@@ -65,14 +65,14 @@ void CWaveView::UpdateMemo() {
         return;
     const records::CECGContentsData& record = *m_pRecord;
     // Clearing the first option clears its whole group.
-    m_paper.SetSituationChoice(1, 0);
-    m_paper.SetSituationChoice(OptionOfCode(record.GetSituation(), 10), 1);
-    m_paper.SetPositionChoice(1, 0);
-    m_paper.SetPositionChoice(OptionOfCode(record.GetPosition(), 8), 1);
-    m_paper.SetPostureChoice(1, 0);
-    m_paper.SetPostureChoice(OptionOfCode(record.GetPosture(), 3), 1);
+    m_paper.SetSituationChoice(1, false);
+    m_paper.SetSituationChoice(OptionOfCode(record.GetSituation(), 10), true);
+    m_paper.SetPositionChoice(1, false);
+    m_paper.SetPositionChoice(OptionOfCode(record.GetPosition(), 8), true);
+    m_paper.SetPostureChoice(1, false);
+    m_paper.SetPostureChoice(OptionOfCode(record.GetPosture(), 3), true);
     for (int option = 1; option <= 10; ++option)
-        m_paper.SetSymptomChoice(option, (record.GetSymptoms() >> (option - 1)) & 1);
+        m_paper.SetSymptomChoice(option, ((record.GetSymptoms() >> (option - 1)) & 1) != 0);
     m_paper.SetSituationText(record.GetSituationText());
     m_paper.SetSymptomText(record.GetSymptomText());
     m_paper.SetPositionText(record.GetPositionText());

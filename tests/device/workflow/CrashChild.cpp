@@ -6,10 +6,10 @@
 //     crash_child import KILL_AT PORT FOLDER
 #include "CrashChild.h"
 #include "FakeWorkerHost.h"
-#include "device/DeviceLink.h"
 #include "device/workflow/DownloadWorker.h"
 #include "platform/FileCalls.h"
 #include "records/ECGContentsData.h"
+#include "support/LinkConfig.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -33,11 +33,12 @@ int SaveMemos(int rounds, char** files, int count) {
 }
 
 int Import(const std::string& port, const std::string& folder) {
-    device::ConfigureDeviceLink({"VID_1A3C&PID_0B71"}, crashtest::kTimeoutMs, 1500000, "");
+    device::CommLog log;
+    const device::DeviceLink link{testsupport::QuickLinkConfig(crashtest::kTimeoutMs), log};
     device::DeviceState state;
     state.m_clockNotSet = false;
     testsupport::FakeWorkerHost host;
-    device::CDownloadWorker worker(host, "%d/%d", state, port, folder,
+    device::CDownloadWorker worker(host, link, "%d/%d", state, port, folder,
                                    [] { return crashtest::kNow; });
     worker.Run();
     return worker.Succeeded() ? 0 : 4;

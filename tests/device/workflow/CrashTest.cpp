@@ -14,6 +14,7 @@
 #include "records/RecordEntry.h"
 #include "records/RecordFolder.h"
 #include "support/FaultSteps.h"
+#include "support/LinkConfig.h"
 #include "support/SimRecordings.h"
 #include "support/TempFolder.h"
 
@@ -68,7 +69,6 @@ protected:
     void SetUp() override {
         setenv("TZ", "JST-9", 1);
         tzset();
-        device::ConfigureDeviceLink({"VID_1A3C&PID_0B71"}, crashtest::kTimeoutMs, 1500000, "");
     }
 
     TempFolder folder;
@@ -148,7 +148,9 @@ TEST_F(CrashTest, AnImportKilledAtAnyMomentIsCompletedByTheNextOne) {
         device::DeviceState state;
         state.m_clockNotSet = false;
         testsupport::FakeWorkerHost host;
-        device::CDownloadWorker worker(host, "%d/%d", state, server->PortName(), into,
+        device::CommLog log;
+        const device::DeviceLink link{testsupport::QuickLinkConfig(crashtest::kTimeoutMs), log};
+        device::CDownloadWorker worker(host, link, "%d/%d", state, server->PortName(), into,
                                        [] { return crashtest::kNow + 3600; });
         worker.Run();
         return worker.Succeeded();

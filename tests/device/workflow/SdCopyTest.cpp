@@ -1,6 +1,7 @@
 #include "device/workflow/SdCopy.h"
 #include "FakeWorkerHost.h"
 #include "records/RecordBuilder.h"
+#include "support/AppLogCapture.h"
 #include "support/FaultSteps.h"
 #include "support/ScriptedPrompts.h"
 #include "support/TempFolder.h"
@@ -99,8 +100,13 @@ TEST_F(SdCopyTest, CopiesByTimeSkipsWhatIsThereAndCountsFailures) {
     }
     host = FakeWorkerHost();
 
+    const testsupport::AppLogCapture log(folder.File("log"));
     CSdCopyWorker worker(host, "%d/%d", plan);
     worker.Run();
+    EXPECT_EQ(log.Texts("import"),
+              std::vector<std::string>{"from the card " + plan.source + " into " +
+                                       plan.destination +
+                                       ": 11 files, 7 copied, 1 not copied; failed: Copy Error"});
     EXPECT_EQ(host.added.size(), 7u);
     EXPECT_EQ(host.range, 11);
     ASSERT_EQ(host.messages.size(), 1u);

@@ -1,12 +1,13 @@
 #include "FakeWorkerHost.h"
-#include "device/DeviceLink.h"
 #include "device/sim/SimServer.h"
 #include "device/workflow/DownloadWorker.h"
 #include "device/workflow/WriteWorker.h"
 #include "platform/FileCalls.h"
 #include "platform/SerialPort.h"
 #include "records/ECGContentsData.h"
+#include "support/AppLogCapture.h"
 #include "support/FaultSteps.h"
+#include "support/LinkConfig.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,6 @@ protected:
     void SetUp() override {
         setenv("TZ", "JST-9", 1);
         tzset();
-        // A short time-out keeps the silent-device cases quick.
-        ConfigureDeviceLink({"VID_1A3C&PID_0B71"}, 300, 1500000, "");
     }
 
     // A device holding `count` recordings with record numbers 1, 2, ...
@@ -76,13 +75,15 @@ protected:
     }
 
     CDownloadWorker Download() {
-        return CDownloadWorker(host, "%d/%d", state, m_server->PortName(), folder.Path(),
+        return CDownloadWorker(host, link, "%d/%d", state, m_server->PortName(), folder.Path(),
                                [] { return kNow; });
     }
 
     TempFolder folder;
     FakeWorkerHost host;
     DeviceState state;
+    CommLog log;
+    const DeviceLink link{testsupport::QuickLinkConfig(), log};
     std::unique_ptr<sim::CSimServer> m_server;
 };
 
@@ -297,7 +298,7 @@ TEST_F(WorkersTest, AfterAnUnansweredCountWriteTheNextImportSavesNothingTwice) {
     Serve(memory);
 
     host = FakeWorkerHost();
-    CDownloadWorker again(host, "%d/%d", state, m_server->PortName(), folder.Path(),
+    CDownloadWorker again(host, link, "%d/%d", state, m_server->PortName(), folder.Path(),
                           [] { return kNow + 60; });
     again.Run();
     EXPECT_TRUE(again.Succeeded());
@@ -362,11 +363,32 @@ TEST_F(WorkersTest, PortsThatCannotBeOpenedAreExplained) {
     other.Close();
 
     host = FakeWorkerHost();
-    CDownloadWorker gone(host, "%d/%d", state, folder.File("ttyACM9"), folder.Path());
+    CDownloadWorker gone(host, link, "%d/%d", state, folder.File("ttyACM9"), folder.Path());
     gone.Run();
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], "COM Error|COM ERROR|");
     EXPECT_EQ(m_server->MemorySnapshot().count, 1);
+}
+
+// The log tells a support person how each import ended, with its counts
+// and what the person was told of a failure.
+TEST_F(WorkersTest, EachImportsOutcomeIsLogged) {
+    const testsupport::AppLogCapture log(folder.File("log"));
+    StartDevice(3, true, {}, 0, 2);
+    state.m_clockNotSet = false;
+    Download().Run();
+    CDownloadWorker(host, link, "%d/%d", state, folder.File("ttyACM9"), folder.Path()).Run();
+
+    const std::string into = " into " + folder.Path() + ": ";
+    EXPECT_EQ(log.Texts("import"),
+              (std::vector<std::string>{
+                  "from " + m_server->PortName() + into +
+                      "3 offered, 3 saved, 0 already present, 1 damaged, 0 without memo; "
+                      "finished",
+                  "from " + folder.File("ttyACM9") + into +
+                      "0 offered, 0 saved, 0 already present, 0 damaged, 0 without memo; "
+                      "failed, the run's files removed: OP001 COM ERROR",
+              }));
 }
 
 TEST_F(WorkersTest, DamagedRecordingIsKeptAndNamed) {
@@ -471,7 +493,7 @@ TEST_F(WorkersTest, WriteSendsTheFilterAndTheClockWhenAsked) {
     state.m_filter = 0;
     state.m_clockNotSet = false;
     {
-        CWriteWorker worker(host, "%d/%d", state, m_server->PortName(), [] { return kNow; });
+        CWriteWorker worker(host, link, "%d/%d", state, m_server->PortName(), [] { return kNow; });
         worker.Run();
     }
     EXPECT_EQ(m_server->MemorySnapshot().filter, 0);
@@ -480,7 +502,7 @@ TEST_F(WorkersTest, WriteSendsTheFilterAndTheClockWhenAsked) {
 
     state.m_filter = 2;
     state.m_clockNotSet = true;
-    CWriteWorker clock(host, "%d/%d", state, m_server->PortName(), [] { return kNow + 60; });
+    CWriteWorker clock(host, link, "%d/%d", state, m_server->PortName(), [] { return kNow + 60; });
     clock.Run();
     const sim::SimMemory memory = m_server->MemorySnapshot();
     EXPECT_EQ(memory.filter, 2);
@@ -493,7 +515,7 @@ TEST_F(WorkersTest, WriteFailureKeepsTheValuesToSend) {
     StartDevice(0, true, {{sim::FaultKind::Refuse, 0}});
     state.m_filter = 0;
     state.m_clockNotSet = true;
-    CWriteWorker worker(host, "%d/%d", state, m_server->PortName(), [] { return kNow; });
+    CWriteWorker worker(host, link, "%d/%d", state, m_server->PortName(), [] { return kNow; });
     worker.Run();
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_EQ(host.questions[0], "COM Error|COM ERROR|");

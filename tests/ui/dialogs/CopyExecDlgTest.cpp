@@ -9,9 +9,9 @@
 
 #include "DialogTestSupport.h"
 #include "app/ECGFramework.h"
-#include "device/DeviceLink.h"
 #include "platform/UserPrompts.h"
 #include "records/RecordBuilder.h"
+#include "support/LinkConfig.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/dialogs/CommonButton.h"
 
@@ -99,7 +99,7 @@ protected:
         setenv("TZ", "JST-9", 1);
         tzset();
         // A short time-out keeps the unplugged device quick.
-        device::ConfigureDeviceLink({"VID_1A3C&PID_0B71"}, 300, 1500000, "");
+        framework.SetDeviceLinkConfig(testsupport::QuickLinkConfig());
         std::filesystem::create_directories(Data());
         framework.GetDeviceState().m_clockNotSet = false;
     }

@@ -12,10 +12,10 @@
 #include "DialogTestSupport.h"
 #include "app/ECGFramework.h"
 #include "device/DeviceInfo.h"
-#include "device/DeviceLink.h"
 #include "device/VirtualDevices.h"
 #include "device/workflow/DeviceTimeText.h"
 #include "platform/ResourceText.h"
+#include "support/LinkConfig.h"
 #include "support/ScriptedPrompts.h"
 #include "ui/dialogs/CommonButton.h"
 #include "ui/dialogs/DialogLook.h"
@@ -57,7 +57,7 @@ protected:
     void SetUp() override {
         setenv("TZ", "JST-9", 1);
         tzset();
-        device::ConfigureDeviceLink({"VID_1A3C&PID_0B71"}, 300, 1500000, "");
+        framework.SetDeviceLinkConfig(testsupport::QuickLinkConfig());
     }
 
     // A plugged-in device, announced so that port discovery finds it, and
@@ -86,7 +86,8 @@ protected:
     }
 
     void ReadState(const device::sim::CSimServer& server) {
-        ASSERT_TRUE(device::ReadDeviceInfo(server.PortName(), framework.GetDeviceState()));
+        ASSERT_TRUE(device::ReadDeviceInfo(framework.GetDeviceLink(), server.PortName(),
+                                           framework.GetDeviceState()));
     }
 
     void Prepare(CEcgDeviceDlg& dialog) {

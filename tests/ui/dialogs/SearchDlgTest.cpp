@@ -28,7 +28,7 @@ using dialogtest::RunModal;
 using platform::kIdCancel;
 using platform::kIdOk;
 using ui::CSearchDlg;
-using Switches = std::array<int, 6>;
+using Switches = std::array<bool, 6>;
 
 // Seven characters, "all" then the six groups: 1 checked, 0 not.
 std::string Boxes(CSearchDlg& dialog) {

@@ -111,6 +111,43 @@ TEST_F(SetupDlgTest, RefusalsExplainAndKeepTheDialogOpen) {
     EXPECT_EQ(m_options.dirHdd, m_strNew + "/");
 }
 
+// A chosen folder must survive a crash: OK writes it to the settings file
+// at once, and a file that cannot be written is told, the folder taken all
+// the same for this run.
+TEST_F(SetupDlgTest, OkSavesTheSettingsAtOnceAndTellsWhenItCannot) {
+    m_options.loaded = 1;
+    m_options.iniPath = m_folder.File("settings.ini");
+    EXPECT_EQ(RunModal(m_dialog,
+                       [&] {
+                           Browse(m_strNew);
+                           Click(kIdOk);
+                       }),
+              kIdOk);
+    EXPECT_TRUE(m_prompts.shown.empty());
+    EXPECT_NE(testsupport::ReadFile(m_options.iniPath).find("DirHDD=" + m_strNew + "/"),
+              std::string::npos);
+
+    // Below a file, no settings file can be made.
+    m_options.iniPath = m_folder.File("settings.ini/settings.ini");
+    CSetupDlg again(m_options);
+    again.SetPrompts(&m_prompts);
+    again.SetFolderChooser(
+        [&](QWidget*, const QString&) { return QString::fromStdString(m_strOld); });
+    EXPECT_EQ(RunModal(again,
+                       [&] {
+                           Control<ui::CCommonButton>(&again, CSetupDlg::kIdBrowse)->click();
+                           Control<ui::CCommonButton>(&again, kIdOk)->click();
+                       }),
+              kIdOk);
+    EXPECT_EQ(m_options.dirHdd, m_strOld);
+    ASSERT_EQ(m_prompts.shown.size(), 1u);
+    EXPECT_EQ(m_prompts.shown[0].text,
+              "The new data folder is used from now on, but the settings could not be saved to " +
+                  m_options.iniPath +
+                  " (Not a directory). Unless this is put right, Rhythmora will not remember the "
+                  "folder the next time it starts.");
+}
+
 TEST_F(SetupDlgTest, CancelAndEscapeKeepTheFolderEvenAfterBrowsing) {
     for (bool escape : {false, true}) {
         CSetupDlg dialog(m_options);

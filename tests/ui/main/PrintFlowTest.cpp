@@ -2,6 +2,7 @@
 // marked, or asked), the refusals, and the job it makes: one PDF page per
 // record, named after the first.
 #include "platform/NamedLock.h"
+#include "support/AppLogCapture.h"
 #include "support/PdfRaster.h"
 #include "ui/PrintRecords.h"
 #include "ui/main/MainWindowFixture.h"
@@ -105,6 +106,22 @@ TEST_F(PrintFlowTest, SelectionAndMarksAskWhichToPrint) {
         EXPECT_EQ(c.pages == 0 ? 0 : Pages(), c.pages) << c.choice;
         EXPECT_EQ(std::filesystem::exists(pdf), c.pages != 0);
     }
+}
+
+// A job that cannot start is told, and the application log keeps where it
+// was to go.
+TEST_F(PrintFlowTest, AJobThatCannotStartIsToldAndLogged) {
+    const testsupport::AppLogCapture log(home.File("log"));
+    pdf = home.File("no-such-folder/job.pdf");
+    OpenPrinting();
+    Select({0});
+    frame->OnCommand(app::kCmdPrint);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, "No printer was found.");
+    EXPECT_FALSE(framework.IsPrinting());
+    EXPECT_EQ(log.Texts("print"),
+              std::vector<std::string>{
+                  "Rhythmora - d2401030000_0003.ecg: the job could not start on " + pdf});
 }
 
 TEST_F(PrintFlowTest, CancelledDialogPrintsNothing) {

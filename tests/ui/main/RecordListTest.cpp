@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, FilterKeepsTheChosenAnalysisGroups) {
     AddRecord("d2401020000_0002.ecg", 1704412800, kSlowRate);
     AddRecord("d2401030000_0003.ecg", 1704412800, kNotAnalysable);
     struct Case {
-        std::array<int, 6> switches;
+        std::array<bool, 6> switches;
         std::vector<std::string> listed;
     };
     const Case cases[] = {

@@ -214,7 +214,8 @@ TEST_F(WaveFrameTest, ASavedMemoReachesThePaperAndTheList) {
     const unsigned situation = frame.Record().GetSituation();
     ASSERT_NE(situation, 0u);
     for (int option = 0; option < 10; ++option)
-        EXPECT_EQ(frame.View().Paper().GetChoice(option), (situation >> option) & 1) << option;
+        EXPECT_EQ(frame.View().Paper().GetChoice(option), ((situation >> option) & 1) != 0)
+            << option;
     records::CECGContentsData stored;
     stored.SetPath(frame.Record().GetPath());
     stored.Load();
