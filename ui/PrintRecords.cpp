@@ -1,11 +1,11 @@
 #include "ui/PrintRecords.h"
 
+#include "paint/PagedTarget.h"
+#include "paint/PaperOutput.h"
 #include "platform/KnownFolders.h"
 #include "platform/NamedLock.h"
 #include "platform/ResourceText.h"
 #include "records/ECGContentsData.h"
-#include "ui/PagedTarget.h"
-#include "ui/PaperOutput.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -78,7 +78,7 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     // The settings' paper is the dialog's first choice; a setting that names
     // no paper leaves the printer's own.
     if (options.printerPaper != app::kPrinterPaperUntouched)
-        printer.setPageSize(PageSizeOf(PaperSizeOf(options)));
+        printer.setPageSize(paint::PageSizeOf(paint::PaperSizeOf(options)));
     if (!printer.isValid()) {
         if (platform::IUserPrompts* prompts = framework.GetPrompts())
             prompts->ShowMessage(platform::LoadText(kTextNoPrinter),
@@ -88,7 +88,7 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     if (!choose(printer, parent))
         return false;
 
-    CPagedTarget target(printer);
+    paint::CPagedTarget target(printer);
     if (!target.IsOpen()) {
         if (platform::IUserPrompts* prompts = framework.GetPrompts())
             prompts->ShowMessage(platform::LoadText(kTextNoPrinter),
@@ -97,9 +97,9 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     }
     manager.GetPaper().SetTextMeasure(target.GetPainterDC().Measure());
     // The page is laid out for the paper finally chosen in the dialog.
-    manager.PrintRecords(target, list,
-                         OnPaper(options, PaperSizeOf(printer.pageLayout().pageSize())),
-                         framework.GetSensitivity());
+    manager.PrintRecords(
+        target, list, paint::OnPaper(options, paint::PaperSizeOf(printer.pageLayout().pageSize())),
+        framework.GetSensitivity());
     return true;
 }
 

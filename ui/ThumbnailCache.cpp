@@ -1,7 +1,7 @@
 #include "ui/ThumbnailCache.h"
 
+#include "paint/QPainterDC.h"
 #include "records/ECGContentsData.h"
-#include "ui/QPainterDC.h"
 
 #include <QPainter>
 
@@ -22,7 +22,7 @@ CThumbnailCache::CThumbnailCache() : m_preview(kPixelsPerMm, kPixelsPerMm) {
     // is measured on a scratch image once.
     QImage scratch(8, 8, QImage::Format_RGB32);
     QPainter painter(&scratch);
-    QPainterDC dc(painter, false);
+    paint::QPainterDC dc(painter, false);
     m_preview.SetTextMeasure(dc.Measure());
     m_preview.SetData(nullptr);
     m_preview.SetDC(&dc);
@@ -77,7 +77,7 @@ void CThumbnailCache::Draw(records::CECGContentsData& record, QImage& image) {
 
 void CThumbnailCache::DrawInto(records::CECGContentsData& record, QImage& target) {
     QPainter painter(&target);
-    QPainterDC dc(painter, false);
+    paint::QPainterDC dc(painter, false);
     m_preview.SetTextMeasure(dc.Measure());
     m_preview.ApplyGraphOptions(m_colours);
     m_preview.SetData(&record);

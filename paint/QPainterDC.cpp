@@ -1,4 +1,4 @@
-#include "ui/QPainterDC.h"
+#include "paint/QPainterDC.h"
 
 #include "platform/ShareFolder.h"
 
@@ -18,7 +18,7 @@
 #include <mutex>
 #include <vector>
 
-namespace ui {
+namespace paint {
 
 namespace {
 
@@ -194,4 +194,4 @@ void QPainterDC::OnStretchBitmap(unsigned resourceId, const render::RECT& rc) {
     m_bStateValid = false;
 }
 
-} // namespace ui
+} // namespace paint
