@@ -3,12 +3,12 @@
 // (goal 16 ms, so scrolling stays smooth) and a 100-page report PDF (goal
 // 4 s).
 #include "device/sim/SimRecording.h"
+#include "paint/PaperOutput.h"
+#include "paint/QPainterDC.h"
 #include "records/ECGContentsData.h"
 #include "records/RecordBuilder.h"
 #include "render/PreviewPaper.h"
 #include "render/WavePaper.h"
-#include "ui/PaperOutput.h"
-#include "ui/QPainterDC.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -64,7 +64,7 @@ void BM_Thumbnail(benchmark::State& state) {
     for (auto _ : state) {
         image.fill(Qt::white);
         QPainter painter(&image);
-        ui::QPainterDC dc(painter, false);
+        paint::QPainterDC dc(painter, false);
         paper.SetDC(&dc);
         paper.Draw();
     }
@@ -79,7 +79,7 @@ void BM_WaveZoom200(benchmark::State& state) {
     paper.SetZoom(200);
     for (auto _ : state) {
         QPainter painter(&image);
-        ui::QPainterDC dc(painter, false);
+        paint::QPainterDC dc(painter, false);
         paper.SetDC(&dc);
         paper.SetContents(0, 0, -(200 * 2060 / 100), -(200 * 2970 / 100));
         paper.Draw();
@@ -93,8 +93,8 @@ void BM_Report100Pages(benchmark::State& state) {
         list.push_back(record.get());
     for (auto _ : state) {
         std::string pdf;
-        if (!ui::DrawReport(list, ui::PaperFormat::Pdf, app::CGraphOption{}, 1, ui::PaperSize::A4,
-                            pdf))
+        if (!paint::DrawReport(list, paint::PaperFormat::Pdf, app::CGraphOption{}, 1,
+                               paint::PaperSize::A4, pdf))
             state.SkipWithError("the report could not be drawn");
         benchmark::DoNotOptimize(pdf);
     }

@@ -1,5 +1,6 @@
 // `report`, `wave` and `thumbnail`: the papers written to files or to the
 // standard output, drawn by the same code as the windows and the printer.
+#include "paint/PaperOutput.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
 #include "records/ECGContentsData.h"
@@ -10,7 +11,6 @@
 #include "tools/TerminalText.h"
 #include "tools/ToolContext.h"
 #include "tools/ToolTexts.h"
-#include "ui/PaperOutput.h"
 
 #include <QGuiApplication>
 
@@ -48,12 +48,13 @@ QGuiApplication& Application() {
 
 struct FormatName {
     const char* name;
-    ui::PaperFormat format;
+    paint::PaperFormat format;
 };
-constexpr FormatName kFormats[] = {
-    {"pdf", ui::PaperFormat::Pdf}, {"svg", ui::PaperFormat::Svg}, {"png", ui::PaperFormat::Png}};
+constexpr FormatName kFormats[] = {{"pdf", paint::PaperFormat::Pdf},
+                                   {"svg", paint::PaperFormat::Svg},
+                                   {"png", paint::PaperFormat::Png}};
 
-const char* NameOf(ui::PaperFormat format) {
+const char* NameOf(paint::PaperFormat format) {
     for (const FormatName& entry : kFormats)
         if (entry.format == format)
             return entry.name;
@@ -65,23 +66,23 @@ const char* NameOf(ui::PaperFormat format) {
 // command's first format.
 struct Output {
     std::string path;
-    ui::PaperFormat format;
+    paint::PaperFormat format;
 };
 
 Output ChooseOutput(const Arguments& arguments, const char* command,
-                    std::initializer_list<ui::PaperFormat> allowed) {
+                    std::initializer_list<paint::PaperFormat> allowed) {
     const auto out = arguments.Value("-o");
     if (!out)
         throw Usage(kTextNeedsOption, {command, "-o OUT"});
     std::string names, extensions;
-    for (const ui::PaperFormat format : allowed) {
+    for (const paint::PaperFormat format : allowed) {
         names += (names.empty() ? "" : ", ") + std::string(NameOf(format));
         extensions += (extensions.empty() ? "." : ", .") + std::string(NameOf(format));
     }
-    auto isAllowed = [&](ui::PaperFormat format) {
+    auto isAllowed = [&](paint::PaperFormat format) {
         return std::find(allowed.begin(), allowed.end(), format) != allowed.end();
     };
-    std::optional<ui::PaperFormat> format;
+    std::optional<paint::PaperFormat> format;
     if (const auto name = arguments.Value("--format")) {
         for (const FormatName& entry : kFormats)
             if (*name == entry.name && isAllowed(entry.format))
@@ -91,7 +92,7 @@ Output ChooseOutput(const Arguments& arguments, const char* command,
     } else if (IsStandardOutput(*out)) {
         format = *allowed.begin();
     } else {
-        format = ui::PaperFormatOf(*out);
+        format = paint::PaperFormatOf(*out);
         if (!format || !isAllowed(*format))
             throw Usage(kTextOutputKind, {"-o " + *out, extensions});
     }
@@ -128,24 +129,26 @@ int RunReport(std::span<const std::string> args) {
     const Arguments arguments(args, {}, {"-o", "--format", "--sensitivity", "--paper"});
     if (arguments.Positionals().empty())
         throw Usage(kTextNeedsFiles, {"report"});
-    const Output out = ChooseOutput(
-        arguments, "report", {ui::PaperFormat::Pdf, ui::PaperFormat::Svg, ui::PaperFormat::Png});
+    const Output out =
+        ChooseOutput(arguments, "report",
+                     {paint::PaperFormat::Pdf, paint::PaperFormat::Svg, paint::PaperFormat::Png});
     const int sensitivity = ParseSensitivity(arguments);
     const std::optional<std::string> paperName = arguments.Value("--paper");
     // Without --paper the page is the settings' paper, as the printer's is.
-    std::optional<ui::PaperSize> paper;
+    std::optional<paint::PaperSize> paper;
     if (paperName)
-        paper = ParseChoice("--paper", *paperName, {"a4", "letter"}) == 0 ? ui::PaperSize::A4
-                                                                          : ui::PaperSize::Letter;
+        paper = ParseChoice("--paper", *paperName, {"a4", "letter"}) == 0
+                    ? paint::PaperSize::A4
+                    : paint::PaperSize::Letter;
 
-    return DrawRecords(arguments, out,
-                       [&](const auto& loaded, const auto& options, std::string& bytes) {
-                           std::vector<const records::CECGContentsData*> list;
-                           for (const auto& record : loaded)
-                               list.push_back(record.get());
-                           return ui::DrawReport(list, out.format, options, sensitivity,
-                                                 paper.value_or(ui::PaperSizeOf(options)), bytes);
-                       });
+    return DrawRecords(
+        arguments, out, [&](const auto& loaded, const auto& options, std::string& bytes) {
+            std::vector<const records::CECGContentsData*> list;
+            for (const auto& record : loaded)
+                list.push_back(record.get());
+            return paint::DrawReport(list, out.format, options, sensitivity,
+                                     paper.value_or(paint::PaperSizeOf(options)), bytes);
+        });
 }
 
 int RunWave(std::span<const std::string> args) {
@@ -153,7 +156,7 @@ int RunWave(std::span<const std::string> args) {
     if (arguments.Positionals().size() != 1)
         throw Usage(kTextOneFile, {"wave"});
     const Output out =
-        ChooseOutput(arguments, "wave", {ui::PaperFormat::Png, ui::PaperFormat::Svg});
+        ChooseOutput(arguments, "wave", {paint::PaperFormat::Png, paint::PaperFormat::Svg});
     const std::size_t zoomIndex =
         ParseChoice("--zoom", arguments.Value("--zoom").value_or("100"), {"100", "150", "200"});
     const int zoom = 100 + 50 * static_cast<int>(zoomIndex);
@@ -161,7 +164,7 @@ int RunWave(std::span<const std::string> args) {
 
     return DrawRecords(
         arguments, out, [&](const auto& loaded, const auto& options, std::string& bytes) {
-            return ui::DrawWave(*loaded.front(), out.format, options, zoom, sensitivity, bytes);
+            return paint::DrawWave(*loaded.front(), out.format, options, zoom, sensitivity, bytes);
         });
 }
 
@@ -170,10 +173,10 @@ int RunThumbnail(std::span<const std::string> args) {
     if (arguments.Positionals().size() != 1)
         throw Usage(kTextOneFile, {"thumbnail"});
     const Output out =
-        ChooseOutput(arguments, "thumbnail", {ui::PaperFormat::Png, ui::PaperFormat::Svg});
+        ChooseOutput(arguments, "thumbnail", {paint::PaperFormat::Png, paint::PaperFormat::Svg});
     return DrawRecords(arguments, out,
                        [&](const auto& loaded, const auto& options, std::string& bytes) {
-                           return ui::DrawThumbnail(*loaded.front(), out.format, options, bytes);
+                           return paint::DrawThumbnail(*loaded.front(), out.format, options, bytes);
                        });
 }
 

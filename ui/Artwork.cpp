@@ -1,6 +1,6 @@
 #include "ui/Artwork.h"
 
-#include "ui/QPainterDC.h"
+#include "paint/QPainterDC.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -15,7 +15,7 @@ QPixmap ArtworkPixmap(unsigned id, QSize size, qreal devicePixelRatio) {
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     const std::filesystem::path file =
-        std::filesystem::path(DefaultArtworkFolder()) / (std::to_string(id) + ".svg");
+        std::filesystem::path(paint::DefaultArtworkFolder()) / (std::to_string(id) + ".svg");
     QSvgRenderer renderer(QString::fromStdString(file.string()));
     if (renderer.isValid()) {
         QPainter painter(&pixmap);

@@ -1,13 +1,13 @@
 #include "ui/PrintRecords.h"
 
+#include "paint/PagedTarget.h"
+#include "paint/PaperOutput.h"
 #include "platform/AppLog.h"
 #include "platform/KnownFolders.h"
 #include "platform/NamedLock.h"
 #include "platform/ResourceText.h"
 #include "records/ECGContentsData.h"
 #include "records/SampleHold.h"
-#include "ui/PagedTarget.h"
-#include "ui/PaperOutput.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -86,7 +86,7 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     // The settings' paper is the dialog's first choice; a setting that names
     // no paper leaves the printer's own.
     if (options.printerPaper != app::kPrinterPaperUntouched)
-        printer.setPageSize(PageSizeOf(PaperSizeOf(options)));
+        printer.setPageSize(paint::PageSizeOf(paint::PaperSizeOf(options)));
     if (!printer.isValid()) {
         platform::LogAppEvent(platform::AppEvent::Print, documentName + ": no printer can be used");
         if (platform::IUserPrompts* prompts = framework.GetPrompts())
@@ -97,7 +97,7 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     if (!choose(printer, parent))
         return false;
 
-    CPagedTarget target(printer);
+    paint::CPagedTarget target(printer);
     if (!target.IsOpen()) {
         const QString place =
             printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
@@ -110,9 +110,9 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     }
     manager.GetPaper().SetTextMeasure(target.GetPainterDC().Measure());
     // The page is laid out for the paper finally chosen in the dialog.
-    manager.PrintRecords(target, list,
-                         OnPaper(options, PaperSizeOf(printer.pageLayout().pageSize())),
-                         framework.GetSensitivity());
+    manager.PrintRecords(
+        target, list, paint::OnPaper(options, paint::PaperSizeOf(printer.pageLayout().pageSize())),
+        framework.GetSensitivity());
     return true;
 }
 

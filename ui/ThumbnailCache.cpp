@@ -1,8 +1,8 @@
 #include "ui/ThumbnailCache.h"
 
+#include "paint/QPainterDC.h"
 #include "records/ECGContentsData.h"
 #include "records/SampleHold.h"
-#include "ui/QPainterDC.h"
 
 #include <QPainter>
 
@@ -23,7 +23,7 @@ CThumbnailCache::CThumbnailCache() : m_preview(kPixelsPerMm, kPixelsPerMm) {
     // is measured on a scratch image once.
     QImage scratch(8, 8, QImage::Format_RGB32);
     QPainter painter(&scratch);
-    QPainterDC dc(painter, false);
+    paint::QPainterDC dc(painter, false);
     m_preview.SetTextMeasure(dc.Measure());
     m_preview.SetData(nullptr);
     m_preview.SetDC(&dc);
@@ -81,7 +81,7 @@ void CThumbnailCache::DrawInto(records::CECGContentsData& record, QImage& target
     // drawing and forgotten after it.
     const records::CSampleHold samples(record);
     QPainter painter(&target);
-    QPainterDC dc(painter, false);
+    paint::QPainterDC dc(painter, false);
     m_preview.SetTextMeasure(dc.Measure());
     m_preview.ApplyGraphOptions(m_colours);
     m_preview.SetData(&record);

@@ -1,7 +1,7 @@
 #include "ui/dialogs/UIFontTable.h"
 
+#include "paint/QPainterDC.h"
 #include "render/FontFaces.h"
-#include "ui/QPainterDC.h"
 
 #include <QWidget>
 
@@ -39,7 +39,7 @@ constexpr std::array<FontEntry, kUIFontCount> kFonts{{
 std::array<QFont, kUIFontCount> MakeTable() {
     // The faces are asked for by name; the substitutions say what this
     // desktop has in their place, and must exist before the first font.
-    InstallFontSubstitutions();
+    paint::InstallFontSubstitutions();
     std::array<QFont, kUIFontCount> table;
     for (int i = 0; i < kUIFontCount; ++i) {
         const FontEntry& entry = kFonts[static_cast<std::size_t>(i)];

@@ -1,8 +1,8 @@
 #include "ui/wave/WaveView.h"
 
 #include "app/ECGFramework.h"
+#include "paint/QPainterDC.h"
 #include "records/ECGContentsData.h"
-#include "ui/QPainterDC.h"
 
 #include <QImage>
 #include <QPainter>
@@ -194,7 +194,7 @@ void CWaveView::paintEvent(QPaintEvent*) {
             painter.setRenderHint(QPainter::Antialiasing);
             painter.translate(-(horizontalScrollBar()->value() + left),
                               -verticalScrollBar()->value());
-            QPainterDC dc(painter, false);
+            paint::QPainterDC dc(painter, false);
             const int zoom = m_paper.GetZoom();
             m_paper.SetTextMeasure(dc.Measure());
             m_paper.SetDC(&dc);

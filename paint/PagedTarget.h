@@ -4,15 +4,15 @@
 // when it starts.
 #pragma once
 
+#include "paint/QPainterDC.h"
 #include "render/PrintJob.h"
-#include "ui/QPainterDC.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <memory>
 
-namespace ui {
+namespace paint {
 
 class CPagedTarget : public render::IPrintTarget {
 public:
@@ -35,4 +35,4 @@ private:
     int m_nPages = 0;
 };
 
-} // namespace ui
+} // namespace paint

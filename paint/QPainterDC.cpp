@@ -1,4 +1,4 @@
-#include "ui/QPainterDC.h"
+#include "paint/QPainterDC.h"
 
 #include "platform/ShareFolder.h"
 #include "render/FontFaces.h"
@@ -19,7 +19,7 @@
 #include <mutex>
 #include <vector>
 
-namespace ui {
+namespace paint {
 
 namespace {
 
@@ -196,4 +196,4 @@ void QPainterDC::OnStretchBitmap(unsigned resourceId, const render::RECT& rc) {
     m_bStateValid = false;
 }
 
-} // namespace ui
+} // namespace paint

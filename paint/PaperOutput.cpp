@@ -1,11 +1,11 @@
-#include "ui/PaperOutput.h"
+#include "paint/PaperOutput.h"
 
+#include "paint/PagedTarget.h"
+#include "paint/QPainterDC.h"
 #include "platform/Utf8Text.h"
 #include "render/PreviewPaper.h"
 #include "render/PrintJob.h"
 #include "render/WavePaper.h"
-#include "ui/PagedTarget.h"
-#include "ui/QPainterDC.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -15,7 +15,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
-namespace ui {
+namespace paint {
 
 namespace {
 
@@ -196,4 +196,4 @@ bool DrawThumbnail(const records::CECGContentsData& record, PaperFormat format,
         bytes);
 }
 
-} // namespace ui
+} // namespace paint

@@ -1,6 +1,6 @@
-#include "ui/PagedTarget.h"
+#include "paint/PagedTarget.h"
 
-namespace ui {
+namespace paint {
 
 CPagedTarget::CPagedTarget(QPagedPaintDevice& device) : m_device(device) {
     // The paper measures its texts while the page is set up, before the
@@ -19,4 +19,4 @@ void CPagedTarget::EndDoc() {
         m_painter.end();
 }
 
-} // namespace ui
+} // namespace paint

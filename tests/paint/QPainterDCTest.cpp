@@ -1,6 +1,6 @@
-#include "ui/QPainterDC.h"
+#include "paint/QPainterDC.h"
 #include "render/PaperBase.h"
-#include "support/QtApplication.h"
+#include "support/GuiApplication.h"
 #include "support/TempFolder.h"
 
 #include <QBuffer>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ui {
+namespace paint {
 namespace {
 
 using render::POINT;
@@ -21,7 +21,7 @@ using render::RECT;
 class QPainterDCTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        testsupport::Application();
+        testsupport::GuiApplication();
         InstallFontSubstitutions();
     }
 
@@ -203,4 +203,4 @@ TEST_F(QPainterDCTest, BitmapsComeFromArtworkSvgFilesAndMissingOnesDrawNothing) 
 }
 
 } // namespace
-} // namespace ui
+} // namespace paint

@@ -19,7 +19,7 @@
 class QPaintDevice;
 class QPainter;
 
-namespace ui {
+namespace paint {
 
 // Registers the font substitutions for the faces the papers ask for by
 // name: the Japanese faces fall back to IPAexGothic, Latin ones to DejaVu
@@ -70,4 +70,4 @@ private:
     std::string m_strArtworkFolder;
 };
 
-} // namespace ui
+} // namespace paint

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace ui {
+namespace paint {
 
 enum class PaperSize { A4, Letter };
 
@@ -46,4 +46,4 @@ bool DrawWave(const records::CECGContentsData& record, PaperFormat format,
 bool DrawThumbnail(const records::CECGContentsData& record, PaperFormat format,
                    const app::CGraphOption& options, std::string& bytes);
 
-} // namespace ui
+} // namespace paint
