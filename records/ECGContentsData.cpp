@@ -142,7 +142,12 @@ void CECGContentsData::Load() {
         ++m_nLoadFailures;
         return;
     }
-    ByteReader in(std::span<const std::uint8_t>(buf.data(), *got));
+    LoadBytes(std::span<const std::uint8_t>(buf.data(), *got));
+}
+
+void CECGContentsData::LoadBytes(std::span<const std::uint8_t> bytes) {
+    Reset();
+    ByteReader in(bytes.first(std::min(bytes.size(), kMaxRecordFileSize)));
     if (!SerializeRead(in)) {
         ++m_nLoadFailures;
         return;

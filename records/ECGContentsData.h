@@ -39,6 +39,9 @@ public:
     // samples are usable; a load that found the file damaged counts a
     // failure, and after two failures Load no longer reads.
     void Load();
+    // What Load does with the file's bytes once it has read them (at most
+    // kMaxRecordFileSize of them count): the record is decoded from memory.
+    void LoadBytes(std::span<const std::uint8_t> bytes);
     // Writes the memo back into the file, keeping header and samples byte
     // for byte. 0 when the file is write-protected or cannot be written (the
     // old file then stays as it was), else 1. A record without samples
