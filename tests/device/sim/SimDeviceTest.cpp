@@ -271,9 +271,9 @@ TEST_F(SimDeviceTest, InjectsFaultsAtTheirExchange) {
         {{FaultKind::BadCheck, 2}, longRead, ResponseResult::BCC_MISMATCH},
         {{FaultKind::Refuse, 2}, statusRead, ResponseResult::ERR_RESPONSE_NORETRY},
         {{FaultKind::Refuse, 2}, longRead, ResponseResult::ERR_RESPONSE_NORETRY},
-        // Half a frame does not end the way a frame ends.
-        {{FaultKind::Short, 2}, longRead, ResponseResult::BCC_MISMATCH},
-        {{FaultKind::Short, 2}, statusRead, ResponseResult::BCC_MISMATCH},
+        // Half a frame is not as long as its length field says.
+        {{FaultKind::Short, 2}, longRead, ResponseResult::SIZE_ILLEGAL},
+        {{FaultKind::Short, 2}, statusRead, ResponseResult::SIZE_ILLEGAL},
     };
     for (const Case& c : cases) {
         CSimDevice device = Make(memory, {c.fault});
