@@ -51,6 +51,37 @@ TEST(SimStateTest, TheFileKeepsEverythingTheDeviceRemembers) {
     EXPECT_FALSE(LoadSimState(folder.File("missing")).has_value());
 }
 
+// A state file as a person or an older simulator wrote it, not made by the
+// writer under test: keys in any order, an empty line, a slot in lower-case
+// hex.
+TEST(SimStateTest, AHandWrittenFileReads) {
+    const std::string slot = "4543470a" + std::string(2 * kBlockSize - 8, 'f');
+    const std::optional<SimMemory> memory = ParseSimState("ClockOffset=-4\n"
+                                                          "RhythmoraSimulatorState=1\n"
+                                                          "Position=5\n"
+                                                          "Count=3\n"
+                                                          "\n"
+                                                          "Battery=2\n"
+                                                          "Filter=0\n"
+                                                          "DeviceFlag=1\n"
+                                                          "ClockSet=0\n"
+                                                          "Slot3=" +
+                                                          slot + "\n");
+    ASSERT_TRUE(memory.has_value());
+    EXPECT_EQ(memory->position, 5);
+    EXPECT_EQ(memory->count, 3);
+    EXPECT_EQ(memory->battery, 2);
+    EXPECT_EQ(memory->filter, 0);
+    EXPECT_TRUE(memory->deviceFlag);
+    EXPECT_FALSE(memory->clockSet);
+    EXPECT_EQ(memory->clockOffset, -4);
+    ASSERT_TRUE(memory->slots[3].has_value());
+    EXPECT_EQ((*memory->slots[3])[3], 0x0A);
+    EXPECT_EQ((*memory->slots[3])[kBlockSize - 1], 0xFF);
+    for (std::size_t k = 0; k < memory->slots.size(); ++k)
+        EXPECT_EQ(memory->slots[k].has_value(), k == 3) << k;
+}
+
 TEST(SimStateTest, DamagedOrInconsistentFilesAreRefused) {
     const std::string good = FormatSimState(SampleMemory());
     const auto replaced = [&](const std::string& from, const std::string& to) {
