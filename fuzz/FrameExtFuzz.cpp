@@ -3,12 +3,7 @@
 // draws it (length field, command, check bytes that cancel the even and the
 // odd offsets, trailer repeating the first two bytes), whose payload is
 // exactly the bytes between header and status.
-#include "FuzzSupport.h"
-
-#include "device/DeviceError.h"
-#include "device/Frame.h"
-
-#include <vector>
+#include "PayloadCheck.h"
 
 using namespace device;
 
@@ -35,15 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (i % 2 == 0 ? even : odd) ^= data[i];
         FUZZ_CHECK(even == 0 && odd == 0);
 
-        std::vector<std::uint8_t> payload(size - kExtOverhead);
-        receiver.CopyPayload(payload);
-        FUZZ_CHECK(std::equal(payload.begin(), payload.end(), data + kExtPayloadOffset));
-        std::vector<std::uint8_t> longer(payload.size() + 1);
-        try {
-            receiver.CopyPayload(longer);
-            FUZZ_CHECK(false);
-        } catch (const DeviceError&) {
-        }
+        fuzz::CheckPayloadCopy(receiver, bytes.subspan(kExtPayloadOffset, size - kExtOverhead));
     }
     return 0;
 }

@@ -2,12 +2,7 @@
 // any of them, and what it calls OK is a frame as the protocol draws it
 // (length byte, command with the response bit, check byte cancelling every
 // byte before it), whose payload is exactly the bytes between.
-#include "FuzzSupport.h"
-
-#include "device/DeviceError.h"
-#include "device/Frame.h"
-
-#include <vector>
+#include "PayloadCheck.h"
 
 using namespace device;
 
@@ -32,15 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(data[1] == static_cast<std::uint8_t>(command + kResponseBit));
         FUZZ_CHECK(data[size - 2] == 0);
 
-        std::vector<std::uint8_t> payload(size - kStdFrameOverhead);
-        receiver.CopyPayload(payload);
-        FUZZ_CHECK(std::equal(payload.begin(), payload.end(), data + 6));
-        std::vector<std::uint8_t> longer(payload.size() + 1);
-        try {
-            receiver.CopyPayload(longer);
-            FUZZ_CHECK(false);
-        } catch (const DeviceError&) {
-        }
+        fuzz::CheckPayloadCopy(receiver, bytes.subspan(6, size - kStdFrameOverhead));
     }
     return 0;
 }
