@@ -171,10 +171,11 @@ void Blocks(SeedWriter& out) {
     }
 
     out.Target("record_block");
+    // Sound blocks without their check, which the target adds.
     for (SimRecordingPlan plan : VariedRecordings(3, kNewest, true, 1, 5)) {
         plan.sampleCount = 375;
         const RecordBlock block = BuildRecordingBlock(plan);
-        out.Add(Bytes(block.begin(), block.end()));
+        out.Add(Bytes(block.begin(), block.end() - 2));
     }
     SimRecordingPlan damaged;
     damaged.damaged = true;

@@ -3,7 +3,9 @@
 // never gives a file that loads, and a sound one loads with its samples and
 // with the device's recording time or, without one, the time of saving.
 //
-// Input: the block (5676 bytes; missing bytes read as FF, as erased memory).
+// Input: the block. A whole block (5676 bytes) keeps its own block check;
+// a shorter input is completed with FF, as erased memory, and given a block
+// check that matches, so that mutations reach what follows the check.
 #include "FuzzSupport.h"
 
 #include "device/DeviceClock.h"
@@ -22,7 +24,8 @@ namespace {
 constexpr std::time_t kSaved = 1796740507;
 // The samples the block's area holds: from offset 48 to the block check at
 // 5674, three bytes for two samples.
-constexpr std::uint32_t kMostInBlock = (5674 - 48) * 2 / 3;
+constexpr std::size_t kCheckOffset = 5674;
+constexpr std::uint32_t kMostInBlock = (kCheckOffset - 48) * 2 / 3;
 
 bool IsRecordFileName(const std::string& name) {
     static const std::regex pattern("[dp][0-9]{12}_[0-9a-f]{4}\\.ecg");
@@ -30,12 +33,14 @@ bool IsRecordFileName(const std::string& name) {
 }
 
 // The device clock of the block (offset 8, six bytes) as the local time
-// the record must carry; none when a byte is unset or no such time exists.
+// the record must carry; none when a byte is unset, no such time exists or
+// the record's 32-bit seconds cannot hold it.
 std::optional<std::int64_t> ClockOf(RecordBlock block) {
     const auto clock = block.subspan<8, 6>();
     if (std::find(clock.begin(), clock.end(), 0xFF) != clock.end())
         return std::nullopt;
-    return DeviceClockToTime(clock);
+    const std::optional<std::int64_t> time = DeviceClockToTime(clock);
+    return time && *time >= 0 && *time <= 0xFFFFFFFFLL ? time : std::nullopt;
 }
 
 } // namespace
@@ -49,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::uint8_t, kRecordBlockSize> bytes;
     bytes.fill(0xFF);
     std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
+    if (size < kRecordBlockSize) {
+        const std::uint16_t check = records::Crc16Xmodem(std::span(bytes).first(kCheckOffset));
+        bytes[kCheckOffset] = static_cast<std::uint8_t>(check);
+        bytes[kCheckOffset + 1] = static_cast<std::uint8_t>(check >> 8);
+    }
     const RecordBlock block(bytes);
     const std::array<std::uint8_t, 20> extra{};
 
