@@ -1,7 +1,13 @@
 #include "device/sim/SimState.h"
+#include "device/DeviceClock.h"
+#include "device/Frame.h"
+#include "device/sim/SimDevice.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <time.h>
 
 using namespace device::sim;
 
@@ -80,6 +86,34 @@ TEST(SimStateTest, AHandWrittenFileReads) {
     EXPECT_EQ((*memory->slots[3])[kBlockSize - 1], 0xFF);
     for (std::size_t k = 0; k < memory->slots.size(); ++k)
         EXPECT_EQ(memory->slots[k].has_value(), k == 3) << k;
+}
+
+// A computer may set any clock the device holds, whatever its own time: the
+// state file keeps the offset that gives (the last second of 2255 seen from
+// 1970 is some 286 years away).
+TEST(SimStateTest, EveryClockTheDeviceTakesIsKept) {
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    const std::optional<std::int64_t> last =
+        device::DeviceClockToTime(std::array<std::uint8_t, 6>{255, 12, 31, 23, 59, 59});
+    ASSERT_TRUE(last.has_value());
+    const auto send = [](CSimDevice& simulated, const device::Frame& request) {
+        std::vector<std::uint8_t> wire;
+        request.Serialize(wire);
+        return simulated.Handle(wire).bytes.at(6);
+    };
+    for (const std::int64_t now : {std::int64_t{0}, std::int64_t{1796740507}}) {
+        CSimDevice simulated(SimMemory{}, {}, [now] { return now; });
+        send(simulated, device::AccessStart());
+        ControlBytes status = StatusBlockOf(simulated.Memory(), now);
+        ASSERT_TRUE(device::PrepareClockImage(status, *last));
+        ASSERT_EQ(
+            send(simulated, device::SingleAccessWrite(device::kAddrDeviceStatusImage, status)),
+            kStatusOk);
+        const std::optional<SimMemory> saved = ParseSimState(FormatSimState(simulated.Memory()));
+        ASSERT_TRUE(saved.has_value()) << now;
+        EXPECT_EQ(saved->clockOffset, *last - now);
+    }
 }
 
 TEST(SimStateTest, DamagedOrInconsistentFilesAreRefused) {
