@@ -49,6 +49,10 @@ void PrepareCountImage(ControlBlock index, std::uint8_t count) {
     index[kBlockChecksum] = BlockChecksum(index);
 }
 
+int OfferedRecordings(ConstControlBlock index) {
+    return std::min<int>(index[kIdxCount], kSlotCount);
+}
+
 int SlotOfRecording(std::uint8_t position, int i) {
     const int slot = (static_cast<int>(position) - i - 1) % kSlotCount;
     return slot < 0 ? slot + kSlotCount : slot;

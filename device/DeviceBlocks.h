@@ -44,6 +44,10 @@ bool PrepareClockImage(ControlBlock status, std::int64_t time);
 // The index image that leaves `count` recordings not yet taken.
 void PrepareCountImage(ControlBlock index, std::uint8_t count);
 
+// The recordings the index block offers: its count, but never more than the
+// device has slots.
+int OfferedRecordings(ConstControlBlock index);
+
 // The slot of recording i (0 the newest) when `position` is the slot after
 // the newest one. Always a slot of the device, even for a position the
 // device should never report.

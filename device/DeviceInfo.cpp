@@ -30,15 +30,17 @@ bool ReadDeviceInfo(DeviceAccess& access, const std::string& portName, DeviceSta
         access.Close();
         return false;
     }
+    TakeStatusBlock(status, state);
+    return true;
+}
+
+void TakeStatusBlock(ConstControlBlock status, DeviceState& state) {
     state.m_filter = status[kStaFilter] & 0x03;
     state.m_battery = status[kStaBattery] & 0x0F;
     state.m_clockNotSet = (status[kStaBattery] & kClockNotSetBit) != 0;
     if (!state.m_clockNotSet) {
-        const auto clock =
-            DeviceClockToTime(std::span<const std::uint8_t, 6>(status.data() + kStaClock, 6));
-        state.m_deviceClock = clock.value_or(0);
+        state.m_deviceClock = DeviceClockToTime(status.subspan<kStaClock, 6>()).value_or(0);
     }
-    return true;
 }
 
 } // namespace device

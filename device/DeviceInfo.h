@@ -21,6 +21,11 @@ struct DeviceState {
     bool m_clockNotSet = true;
 };
 
+// Takes what the status block read from the device says into the state:
+// filter, battery and whether the clock is set. A clock whose bytes name no
+// valid time is recorded as none (0); an unset clock leaves it as it was.
+void TakeStatusBlock(ConstControlBlock status, DeviceState& state);
+
 // Tells the person at the computer that a device operation failed; the
 // window program shows its "COM Error" box, the command line a sentence.
 // `message` is the text for the person (DeviceErrorText).

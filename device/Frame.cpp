@@ -105,7 +105,7 @@ void FrameReceiveStd::Receive(std::span<const std::uint8_t> bytes) {
 }
 
 ResponseResult FrameReceiveStd::Classify(std::uint8_t requestCommand) const {
-    if (m_length == 0) {
+    if (m_length == 0 || m_length != kStdFrameOverhead + m_data.size()) {
         return ResponseResult::SIZE_ILLEGAL;
     }
     if (ComputeBcc() != m_bcc) {
@@ -136,7 +136,8 @@ void FrameReceiveExt::Receive(std::span<const std::uint8_t> bytes) {
 
 ResponseResult FrameReceiveExt::Classify(std::uint8_t requestCommand) const {
     const std::size_t n = m_buffer.size();
-    if (n < static_cast<std::size_t>(m_minLength)) {
+    if (n < static_cast<std::size_t>(m_minLength) ||
+        static_cast<std::size_t>(m_buffer[2]) * 256 + m_buffer[3] != n - 4) {
         return ResponseResult::SIZE_ILLEGAL;
     }
     std::uint8_t even = 0;

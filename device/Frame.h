@@ -145,7 +145,8 @@ public:
     // Takes the whole response, first byte included. A response too short
     // (or of the wrong shape) to be stored leaves the receiver empty.
     virtual void Receive(std::span<const std::uint8_t> bytes) = 0;
-    // Never returns EXCEPTION.
+    // SIZE_ILLEGAL when nothing was stored or the frame's length field does
+    // not give the number of bytes received. Never returns EXCEPTION.
     virtual ResponseResult Classify(std::uint8_t requestCommand) const = 0;
     // Copies the payload; throws DeviceError when its length is not exactly
     // the destination's size.

@@ -25,10 +25,10 @@ int GetProfileInt(const std::string& path, std::string_view section, std::string
 // Sets `key` in `section`, creating the file or the section when missing.
 // The file is replaced crash-safely. False when it cannot be written, when
 // an existing file cannot be read (it is left alone), or when the names or
-// the value would not read back as given (a line break anywhere, '=' in the
-// key or a key starting with ';' or '[', ']' in the section, an empty name:
-// EINVAL). A failure is written to the application log, and `error` (when
-// given) receives its errno.
+// the value would not read back as given (a line break or bytes that are
+// not UTF-8 anywhere, '=' in the key or a key starting with ';' or '[', ']'
+// in the section, an empty name: EINVAL). A failure is written to the
+// application log, and `error` (when given) receives its errno.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, int* error = nullptr);
 

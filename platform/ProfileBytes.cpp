@@ -182,15 +182,20 @@ bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
-// Names that would read back as something else, or split the line, are
-// refused instead of written.
+// Names and values that would read back as something else, or split the
+// line, are refused instead of written. Bytes that are not UTF-8 would read
+// back through another code page, or as replacement characters.
+bool IsWritableText(std::string_view text) {
+    return !HasLineBreak(text) && IsValidUtf8(text);
+}
+
 bool IsWritableSection(std::string_view section) {
-    return !section.empty() && !HasLineBreak(section) &&
+    return !section.empty() && IsWritableText(section) &&
            section.find(']') == std::string_view::npos;
 }
 
 bool IsWritableKey(std::string_view key) {
-    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
+    return !key.empty() && IsWritableText(key) && key.find('=') == std::string_view::npos &&
            key.front() != ';' && key.front() != '[';
 }
 
@@ -210,7 +215,7 @@ std::optional<std::string> SetProfileValue(std::string_view file, std::string_vi
                                            std::string_view key, std::string_view value) {
     section = TrimBlanks(section);
     key = TrimBlanks(key);
-    if (!IsWritableSection(section) || !IsWritableKey(key) || HasLineBreak(value)) {
+    if (!IsWritableSection(section) || !IsWritableKey(key) || !IsWritableText(value)) {
         return std::nullopt;
     }
     const CProfileFile profile(file);

@@ -24,8 +24,8 @@ std::optional<std::string> FindProfileValue(std::string_view file, std::string_v
 
 // The file with `key` set to `value` (UTF-8), the section appended when
 // missing. nullopt when the names or the value would not read back as
-// given: a line break anywhere, '=' in the key or a key starting with ';'
-// or '[', ']' in the section, an empty name.
+// given: a line break or bytes that are not UTF-8 anywhere, '=' in the key
+// or a key starting with ';' or '[', ']' in the section, an empty name.
 std::optional<std::string> SetProfileValue(std::string_view file, std::string_view section,
                                            std::string_view key, std::string_view value);
 

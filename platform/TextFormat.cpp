@@ -34,7 +34,8 @@ int ReadNumber(std::string_view format, std::size_t& i) {
 }
 
 // Parses the conversion that starts after a '%' at i; conversion 0 when the
-// text ends or the letter is unknown (that letter is dropped with it).
+// text ends or the letter is unknown (that letter, a whole character, is
+// dropped with it).
 Conversion ParseConversion(std::string_view format, std::size_t& i) {
     Conversion conv;
     while (i < format.size() && std::string_view("-0+ #").find(format[i]) != std::string_view::npos)
@@ -52,6 +53,11 @@ Conversion ParseConversion(std::string_view format, std::size_t& i) {
         const char letter = format[i++];
         if (std::string_view("diuxXcs").find(letter) != std::string_view::npos)
             conv.conversion = letter;
+        // An unknown letter that starts a multi-byte character goes whole:
+        // its continuation bytes alone would not be text.
+        while (conv.conversion == 0 && i < format.size() &&
+               (static_cast<unsigned char>(format[i]) & 0xC0) == 0x80)
+            ++i;
     }
     return conv;
 }

@@ -167,13 +167,19 @@ void CECGContentsData::Load() {
         LoadFailed(RecordFault::kCannotRead, errno);
         return;
     }
-    if (const RecordFault damage = LoadBytes(std::span<const std::uint8_t>(buf.data(), *got), true);
+    LoadBytes(std::span<const std::uint8_t>(buf.data(), *got));
+}
+
+void CECGContentsData::LoadBytes(std::span<const std::uint8_t> bytes) {
+    Reset();
+    if (const RecordFault damage =
+            DecodeBytes(bytes.first(std::min(bytes.size(), kMaxRecordFileSize)), true);
         damage != RecordFault::kNone) {
         LoadFailed(damage);
     }
 }
 
-RecordFault CECGContentsData::LoadBytes(std::span<const std::uint8_t> bytes, bool keepSamples) {
+RecordFault CECGContentsData::DecodeBytes(std::span<const std::uint8_t> bytes, bool keepSamples) {
     ByteReader in(bytes);
     const RecordFault damage = SerializeRead(in, keepSamples);
     m_bSamplesKept = HasSamples();
@@ -196,7 +202,8 @@ RecordFault CECGContentsData::LoadSummary(std::span<const std::uint8_t> bytes) {
         return RecordFault::kNotRecordName;
     }
     // A view that holds the samples keeps them.
-    const RecordFault damage = LoadBytes(bytes, m_nSampleHolds > 0);
+    const RecordFault damage = DecodeBytes(bytes.first(std::min(bytes.size(), kMaxRecordFileSize)),
+                                           m_nSampleHolds > 0);
     if (damage != RecordFault::kNone) {
         ++m_nLoadFailures;
     }

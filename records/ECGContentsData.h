@@ -83,6 +83,9 @@ public:
     // Samples that a whole Load read, or that a CSampleHold holds, stay.
     void DropSamples() const;
     bool HasSamples() const { return m_pSampleBytes != nullptr; }
+    // What Load does with the file's bytes once it has read them (at most
+    // kMaxRecordFileSize of them count): the record is decoded from memory.
+    void LoadBytes(std::span<const std::uint8_t> bytes);
     // Writes the memo back into the file, keeping header and samples byte
     // for byte. 0 when the file is write-protected or cannot be written (the
     // old file then stays as it was), else 1. A record without samples
@@ -190,7 +193,7 @@ private:
     // Reading fills the record from the file's bytes and names what is
     // damaged; writing gives the bytes of the whole file.
     RecordFault SerializeRead(ByteReader& in, bool keepSamples);
-    RecordFault LoadBytes(std::span<const std::uint8_t> bytes, bool keepSamples);
+    RecordFault DecodeBytes(std::span<const std::uint8_t> bytes, bool keepSamples);
     void LoadFailed(RecordFault fault, int error = 0);
     // Checks the sample area against the header, then decodes the header.
     RecordFault DecodeArea(std::span<const std::uint8_t> area);

@@ -113,8 +113,9 @@ std::optional<SimMemory> ParseSimState(std::string_view text) {
     const auto filter = number("Filter", 0, 3);
     const auto deviceFlag = number("DeviceFlag", 0, 1);
     const auto clockSet = number("ClockSet", 0, 1);
-    // A century either way covers any clock the device can hold.
-    const auto clockOffset = number("ClockOffset", -4'000'000'000LL, 4'000'000'000LL);
+    // The device holds years 2000 to 2255 and the computer may set any of
+    // them, whatever its own time: three centuries either way cover that.
+    const auto clockOffset = number("ClockOffset", -10'000'000'000LL, 10'000'000'000LL);
     if (version == values.end() || version->second != kVersion || !position || !count || !battery ||
         !filter || !deviceFlag || !clockSet || !clockOffset)
         return std::nullopt;

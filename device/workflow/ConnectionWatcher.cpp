@@ -16,7 +16,9 @@ std::optional<std::string> CConnectionWatcher::OnDeviceTimer(const std::vector<s
     // Set before the status read: a device that does not answer is not asked
     // again until it is plugged in anew.
     m_bLatch = true;
-    if (!m_readStatus(port) || busy)
+    // Another operation may be a device worker that holds the port and the
+    // communication log on its own thread: a device seen then is not read.
+    if (busy || !m_readStatus(port))
         return std::nullopt;
     return port;
 }

@@ -20,7 +20,8 @@ public:
     // One tick with the ports found now. The port to import from when an
     // automatic import should start; the caller then checks the data folder
     // and opens the import dialog. `busy`: the windows are disabled for
-    // another operation.
+    // another operation; a device seen then is neither read nor imported
+    // until it is plugged in anew.
     std::optional<std::string> OnDeviceTimer(const std::vector<std::string>& ports, bool busy);
 
     bool IsLatched() const { return m_bLatch; }

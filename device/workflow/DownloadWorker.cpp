@@ -161,15 +161,11 @@ void CDownloadWorker::Transfer() {
     std::array<std::uint8_t, kControlBlockSize> index{};
     access.ReadRecordIndex(index);
 
-    int count = index[kIdxCount];
+    int count = OfferedRecordings(index);
     if (m_state.m_clockNotSet && !AskToSetClock(access)) {
         m_bCancel = kCancelled;
         count = 0;
     }
-    // The device has no more slots than this; a larger count is not one it
-    // could hold.
-    if (count > kSlotCount)
-        count = kSlotCount;
     m_nOffered = count;
 
     SetupProgress(count);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace device {
@@ -31,13 +32,17 @@ std::uint32_t Le32(RecordBlock block, std::size_t at) {
 }
 
 // The time the device's clock gave the recording; none when a clock byte
-// is unset (0xFF) or the bytes name no time.
+// is unset (0xFF), the bytes name no time, or a time the record file's
+// 32-bit field cannot hold (the device counts years up to 2255).
 std::optional<std::int64_t> DeviceRecordingTime(RecordBlock block) {
     const auto clock = block.subspan<kBlkClock, 6>();
     for (const std::uint8_t b : clock)
         if (b == 0xFF)
             return std::nullopt;
-    return DeviceClockToTime(clock);
+    const std::optional<std::int64_t> time = DeviceClockToTime(clock);
+    if (!time || *time < 0 || *time > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    return time;
 }
 
 std::uint32_t SampleCountOf(RecordBlock block) {

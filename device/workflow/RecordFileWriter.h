@@ -23,7 +23,7 @@ std::string MakeRecordFileName(RecordBlock block, std::time_t now);
 
 // The file's bytes: header, sample area and padding to 16 (no memo block).
 // The recording time is `now` when any clock byte is unset (0xFF) or the
-// clock names no valid time.
+// clock names no valid time or one past what the file's 32 bits hold.
 std::string BuildDownloadedFile(RecordBlock block, std::span<const std::uint8_t, 20> extra,
                                 std::time_t now);
 

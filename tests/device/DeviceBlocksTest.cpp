@@ -47,11 +47,10 @@ TEST(DeviceBlocks, SettingsImageZeroesReservedBytesAndKeepsTheRest) {
         status[i] = static_cast<std::uint8_t>(0x10 + i);
     }
     PrepareSettingsImage(status, 0x06);
-    const Block expected{0x10, 0x06, 0,    0,    0x14, 0x15, 0, 0,
-                         0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0, 0};
-    Block withSum = expected;
-    withSum[kBlockChecksum] = BlockChecksum(expected);
-    EXPECT_EQ(status, withSum);
+    // 0x10 + 0x06 + 0x14 + 0x15 + 0x18 + ... + 0x1D = 0xDE.
+    const Block expected{0x10, 0x06, 0,    0,    0x14, 0x15, 0,    0,
+                         0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0xDE, 0};
+    EXPECT_EQ(status, expected);
 }
 
 TEST_F(LocalTime, ClockImageCarriesLocalTimeAndAlwaysMarksTheClockSet) {
@@ -69,7 +68,8 @@ TEST_F(LocalTime, ClockImageCarriesLocalTimeAndAlwaysMarksTheClockSet) {
         EXPECT_EQ((std::array<std::uint8_t, 6>{status[8], status[9], status[10], status[11],
                                                status[12], status[13]}),
                   (std::array<std::uint8_t, 6>{26, 12, 10, 12, 4, 5}));
-        EXPECT_EQ(status[kBlockChecksum], BlockChecksum(status));
+        // The battery byte, the filter 6 and the clock 26 + 12 + 10 + 12 + 4 + 5.
+        EXPECT_EQ(status[kBlockChecksum], static_cast<std::uint8_t>((first & ~0x40) + 75));
     }
 }
 

@@ -91,6 +91,75 @@ TEST(FrameReceiveStd, ClassifiesResponses) {
     }
 }
 
+// Responses written out byte by byte, not built by the code under test, so
+// that a check byte computed without the status byte (or a length field
+// never compared) cannot agree with itself.
+TEST(FrameReceive, ClassifiesHandWrittenWireBytes) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::uint8_t request;
+        ResponseResult expected;
+        std::uint8_t status;
+    };
+    const Case cases[] = {
+        {"std: AccessEnd refused",
+         {0x08, 0x8F, 0x00, 0x00, 0x00, 0x00, 0xE6, 0x61},
+         kCmdAccessEnd,
+         ResponseResult::ERR_RESPONSE_NORETRY,
+         0xE6},
+        {"std: two bytes read, status 01",
+         {0x0A, 0x81, 0x00, 0x00, 0x00, 0x00, 0x12, 0x34, 0x01, 0xAC},
+         kCmdSingleAccess,
+         ResponseResult::ERR_RESPONSE_RETRIABLE,
+         0x01},
+        {"std: check byte without the status",
+         {0x0A, 0x81, 0x00, 0x00, 0x00, 0x00, 0x12, 0x34, 0x01, 0xAD},
+         kCmdSingleAccess,
+         ResponseResult::BCC_MISMATCH,
+         0x01},
+        {"std: length byte says 9 of 8",
+         {0x09, 0x8F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x86},
+         kCmdAccessEnd,
+         ResponseResult::SIZE_ILLEGAL,
+         0x00},
+        {"ext: empty payload, status 05",
+         {0xFE, 0xA5, 0x00, 0x0C, 0x82, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x82, 0x09, 0xFE,
+          0xA5},
+         kCmdLongRead,
+         ResponseResult::ERR_RESPONSE_RETRIABLE,
+         0x05},
+        {"ext: odd check byte without the status",
+         {0xFE, 0xA5, 0x00, 0x0C, 0x82, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x82, 0x0C, 0xFE,
+          0xA5},
+         kCmdLongRead,
+         ResponseResult::BCC_MISMATCH,
+         0x05},
+        {"ext: two bytes refused",
+         {0xFE, 0xA5, 0x00, 0x0E, 0x82, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x11, 0x22, 0xE6, 0xA0,
+          0xF9, 0xFE, 0xA5},
+         kCmdLongRead,
+         ResponseResult::ERR_RESPONSE_NORETRY,
+         0xE6},
+        {"ext: length field says 13 of 12",
+         {0xFE, 0xA5, 0x00, 0x0D, 0x82, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x82, 0x0D, 0xFE,
+          0xA5},
+         kCmdLongRead,
+         ResponseResult::SIZE_ILLEGAL,
+         0x00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameReceiveStd standard;
+        FrameReceiveExt extended;
+        IReceivable& receiver =
+            c.bytes.front() == kExtendedMark ? static_cast<IReceivable&>(extended) : standard;
+        receiver.Receive(c.bytes);
+        EXPECT_EQ(receiver.Classify(c.request), c.expected);
+        EXPECT_EQ(receiver.Status(), c.status);
+    }
+}
+
 TEST(FrameReceiveStd, ClassifiesAgainstTheRequestsCommand) {
     FrameReceiveStd receiver;
     receiver.Receive(BuildStandardResponse(kCmdAccessEnd, {}, 0));

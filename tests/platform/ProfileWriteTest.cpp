@@ -92,7 +92,8 @@ TEST(ProfileWrite, RefusesWritesThatWouldCorruptTheFile) {
         const char* value;
     };
     // Line breaks would add lines the next read takes as keys or sections;
-    // the other names would read back as something else.
+    // the other names would read back as something else, and so would bytes
+    // that are not UTF-8 (read back through CP932, or as replacements).
     const Refused refused[] = {
         {"A", "k", "1\n[Injected]\nk=2"},
         {"A", "k", "a\rb"},
@@ -103,6 +104,9 @@ TEST(ProfileWrite, RefusesWritesThatWouldCorruptTheFile) {
         {"A]", "k", "1"},
         {"", "k", "1"},
         {"A\nB", "k", "1"},
+        {"S\xFE[", "k", "1"},
+        {"A", "Dir\x83", "1"},
+        {"A", "k", "/mnt/\x83\x66\x81"},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(testing::Message() << r.section << "/" << r.key << "=" << r.value);

@@ -29,6 +29,8 @@ TEST(TextFormat, FormatsByTheArgumentsOwnType) {
         {"%s %s", {"a", "b", "c"}, "a b"},
         // Unknown conversions and a trailing % are dropped.
         {"%n%p%", {1, 2}, ""},
+        // An unknown letter that is a multi-byte character goes whole.
+        {"%02.あい%d", {1}, "い1"},
         {"%.2s", {"日本"}, ""},
         {"%.3s", {"日本"}, "日"},
     };

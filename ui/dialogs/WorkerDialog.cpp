@@ -208,17 +208,48 @@ void CWorkerDialog::done(int result) {
     }
 }
 
-template <typename Work> void CWorkerDialog::Queue(Work work) {
-    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+void CWorkerDialog::Queue(std::function<void()> work) {
+    {
+        const std::lock_guard lock(m_handOffMutex);
+        m_handedOver.push_back(std::move(work));
+    }
+    // Called by name, the queued call carries nothing of the worker's: all
+    // it hands over passes the lock.
+    QMetaObject::invokeMethod(this, "RunHandedOver", Qt::QueuedConnection);
+}
+
+void CWorkerDialog::RunHandedOver() {
+    std::function<void()> work;
+    {
+        const std::lock_guard lock(m_handOffMutex);
+        if (m_handedOver.empty()) {
+            return;
+        }
+        work = std::move(m_handedOver.front());
+        m_handedOver.pop_front();
+    }
+    work();
+}
+
+void CWorkerDialog::RunOnInterfaceThread(const std::function<void()>& work) {
+    if (QThread::currentThread() == thread()) {
+        work();
+        return;
+    }
+    bool done = false;
+    Queue([&] {
+        work();
+        const std::lock_guard lock(m_handOffMutex);
+        done = true;
+        m_handedBack.notify_all();
+    });
+    std::unique_lock lock(m_handOffMutex);
+    m_handedBack.wait(lock, [&] { return done; });
 }
 
 template <typename Work> auto CWorkerDialog::OnInterfaceThread(Work work) {
-    if (QThread::currentThread() == thread()) {
-        return work();
-    }
     decltype(work()) result{};
-    QMetaObject::invokeMethod(
-        this, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+    RunOnInterfaceThread([&] { result = work(); });
     return result;
 }
 

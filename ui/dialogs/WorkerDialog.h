@@ -11,7 +11,11 @@
 #include <QDialog>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -88,9 +92,16 @@ protected:
 
     app::CECGFramework& Framework() { return m_framework; }
     platform::IUserPrompts& Prompts();
+    // Runs the work on the interface thread and returns once it is done
+    // there; from the interface thread itself, at once.
+    void RunOnInterfaceThread(const std::function<void()>& work);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    // Runs the oldest piece of work handed over by the worker thread.
+    void RunHandedOver();
 
 private:
     void BuildControls(const WorkerDialogTexts& texts);
@@ -103,7 +114,9 @@ private:
     void OnCloseRequest();
     int CancelState() const;
     QLabel* Line(device::DialogLine line) const;
-    template <typename Work> void Queue(Work work);
+    // Hands the work to the interface thread, to run after what was handed
+    // over before.
+    void Queue(std::function<void()> work);
     template <typename Work> auto OnInterfaceThread(Work work);
 
     app::CECGFramework& m_framework;
@@ -116,6 +129,12 @@ private:
 
     std::unique_ptr<device::CTransferWorker> m_worker;
     std::thread m_thread;
+    // The work the worker thread hands over, taken under this lock (a race
+    // detector sees the hand-over, which it cannot inside Qt's event queue),
+    // and the signal that work it waits for is done.
+    std::mutex m_handOffMutex;
+    std::deque<std::function<void()>> m_handedOver;
+    std::condition_variable m_handedBack;
     std::atomic<bool> m_bWorkerEnded{false};
     QEventLoop* m_pModalLoop = nullptr;
     QEventLoop* m_pWaitLoop = nullptr;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <vector>
 
 using namespace device;
@@ -78,7 +79,8 @@ TEST_F(SimDeviceTest, AnswersTheRequestsOfAnImportByteForByte) {
     EXPECT_EQ(status[0], 0x02); // battery 2, clock set
     EXPECT_EQ(status[1], 0x02);
     EXPECT_EQ(DeviceClockToTime(std::span<const std::uint8_t, 6>(status.data() + 8, 6)), kNow);
-    EXPECT_EQ(status[14], BlockChecksum(status));
+    EXPECT_EQ(status[14],
+              static_cast<std::uint8_t>(std::accumulate(status.begin(), status.begin() + 14, 0u)));
 
     const ControlBytes index = ReadBlock(device, kAddrRecordIndex);
     EXPECT_EQ(index[0], 1);
@@ -271,9 +273,9 @@ TEST_F(SimDeviceTest, InjectsFaultsAtTheirExchange) {
         {{FaultKind::BadCheck, 2}, longRead, ResponseResult::BCC_MISMATCH},
         {{FaultKind::Refuse, 2}, statusRead, ResponseResult::ERR_RESPONSE_NORETRY},
         {{FaultKind::Refuse, 2}, longRead, ResponseResult::ERR_RESPONSE_NORETRY},
-        // Half a frame does not end the way a frame ends.
-        {{FaultKind::Short, 2}, longRead, ResponseResult::BCC_MISMATCH},
-        {{FaultKind::Short, 2}, statusRead, ResponseResult::BCC_MISMATCH},
+        // Half a frame is not as long as its length field says.
+        {{FaultKind::Short, 2}, longRead, ResponseResult::SIZE_ILLEGAL},
+        {{FaultKind::Short, 2}, statusRead, ResponseResult::SIZE_ILLEGAL},
     };
     for (const Case& c : cases) {
         CSimDevice device = Make(memory, {c.fault});

@@ -1,7 +1,13 @@
 #include "device/sim/SimState.h"
+#include "device/DeviceClock.h"
+#include "device/Frame.h"
+#include "device/sim/SimDevice.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <time.h>
 
 using namespace device::sim;
 
@@ -49,6 +55,65 @@ TEST(SimStateTest, TheFileKeepsEverythingTheDeviceRemembers) {
     EXPECT_FALSE(BlockCheckMatches(*loaded->slots[99]));
 
     EXPECT_FALSE(LoadSimState(folder.File("missing")).has_value());
+}
+
+// A state file as a person or an older simulator wrote it, not made by the
+// writer under test: keys in any order, an empty line, a slot in lower-case
+// hex.
+TEST(SimStateTest, AHandWrittenFileReads) {
+    const std::string slot = "4543470a" + std::string(2 * kBlockSize - 8, 'f');
+    const std::optional<SimMemory> memory = ParseSimState("ClockOffset=-4\n"
+                                                          "RhythmoraSimulatorState=1\n"
+                                                          "Position=5\n"
+                                                          "Count=3\n"
+                                                          "\n"
+                                                          "Battery=2\n"
+                                                          "Filter=0\n"
+                                                          "DeviceFlag=1\n"
+                                                          "ClockSet=0\n"
+                                                          "Slot3=" +
+                                                          slot + "\n");
+    ASSERT_TRUE(memory.has_value());
+    EXPECT_EQ(memory->position, 5);
+    EXPECT_EQ(memory->count, 3);
+    EXPECT_EQ(memory->battery, 2);
+    EXPECT_EQ(memory->filter, 0);
+    EXPECT_TRUE(memory->deviceFlag);
+    EXPECT_FALSE(memory->clockSet);
+    EXPECT_EQ(memory->clockOffset, -4);
+    ASSERT_TRUE(memory->slots[3].has_value());
+    EXPECT_EQ((*memory->slots[3])[3], 0x0A);
+    EXPECT_EQ((*memory->slots[3])[kBlockSize - 1], 0xFF);
+    for (std::size_t k = 0; k < memory->slots.size(); ++k)
+        EXPECT_EQ(memory->slots[k].has_value(), k == 3) << k;
+}
+
+// A computer may set any clock the device holds, whatever its own time: the
+// state file keeps the offset that gives (the last second of 2255 seen from
+// 1970 is some 286 years away).
+TEST(SimStateTest, EveryClockTheDeviceTakesIsKept) {
+    ::setenv("TZ", "JST-9", 1);
+    ::tzset();
+    const std::optional<std::int64_t> last =
+        device::DeviceClockToTime(std::array<std::uint8_t, 6>{255, 12, 31, 23, 59, 59});
+    ASSERT_TRUE(last.has_value());
+    const auto send = [](CSimDevice& simulated, const device::Frame& request) {
+        std::vector<std::uint8_t> wire;
+        request.Serialize(wire);
+        return simulated.Handle(wire).bytes.at(6);
+    };
+    for (const std::int64_t now : {std::int64_t{0}, std::int64_t{1796740507}}) {
+        CSimDevice simulated(SimMemory{}, {}, [now] { return now; });
+        send(simulated, device::AccessStart());
+        ControlBytes status = StatusBlockOf(simulated.Memory(), now);
+        ASSERT_TRUE(device::PrepareClockImage(status, *last));
+        ASSERT_EQ(
+            send(simulated, device::SingleAccessWrite(device::kAddrDeviceStatusImage, status)),
+            kStatusOk);
+        const std::optional<SimMemory> saved = ParseSimState(FormatSimState(simulated.Memory()));
+        ASSERT_TRUE(saved.has_value()) << now;
+        EXPECT_EQ(saved->clockOffset, *last - now);
+    }
 }
 
 TEST(SimStateTest, DamagedOrInconsistentFilesAreRefused) {

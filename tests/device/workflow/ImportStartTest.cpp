@@ -40,9 +40,12 @@ TEST(ConnectionWatcher, OneAutomaticImportPerPluggingIn) {
     EXPECT_EQ(watcher.OnDeviceTimer(one, false), std::nullopt);
     EXPECT_EQ(reads, 3);
 
-    // While another operation runs the device is read but not imported.
+    // While another operation runs the device is neither imported nor read:
+    // that operation may be a device worker holding the port and the
+    // communication log on its own thread.
     watcher.OnDeviceTimer(none, false);
     EXPECT_EQ(watcher.OnDeviceTimer(one, true), std::nullopt);
+    EXPECT_EQ(reads, 3);
     EXPECT_TRUE(watcher.IsLatched());
 
     // A card is never imported automatically, and leaves the latch alone.

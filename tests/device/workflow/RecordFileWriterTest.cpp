@@ -82,6 +82,13 @@ TEST_F(RecordFileWriter, UnsetClockTakesTheTimeOfSaving) {
     sim::RecordBlock impossible = Block(true, 1, 100);
     impossible[10] = 40; // day 40 is no date
     EXPECT_EQ(BuildDownloadedFile(impossible, kNoExtra, kSaved).substr(8, 4), file.substr(8, 4));
+
+    // 2235-12-08 14:35:07, a time the device can hold and the file cannot:
+    // its 32-bit seconds end in 2106.
+    sim::RecordBlock beyond = Block(true, 1, 100);
+    const std::uint8_t clock[] = {0xEB, 0x0C, 0x08, 0x0E, 0x23, 0x07};
+    std::copy(std::begin(clock), std::end(clock), beyond.begin() + 8);
+    EXPECT_EQ(BuildDownloadedFile(beyond, kNoExtra, kSaved).substr(8, 4), file.substr(8, 4));
 }
 
 TEST_F(RecordFileWriter, DamagedBlockGivesAFileThatFailsItsChecksum) {

@@ -75,7 +75,7 @@ public:
     void RecordAdded(const std::string& path) override {
         CCopyExecDlg::RecordAdded(path);
         if (++m_nAdded == 3 && onThird) {
-            QMetaObject::invokeMethod(this, onThird, Qt::BlockingQueuedConnection);
+            RunOnInterfaceThread(onThird);
         }
     }
     void RequestClose() override {
@@ -151,8 +151,8 @@ TEST_F(CopyExecDlgTest, FinishedImportShowsOkAndEveryWayOfClosingAnswersOk) {
         {"OK", [](CCopyExecDlg& d) { Control<ui::CCommonButton>(&d, kIdOk)->click(); }},
         {"Escape", [](CCopyExecDlg& d) { PressKey(&d, Qt::Key_Escape); }},
     };
-    for (const auto& [name, closeIt] : closings) {
-        SCOPED_TRACE(name);
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.first);
         std::filesystem::remove_all(Data());
         std::filesystem::create_directories(Data());
         StartDevice(3);
@@ -177,7 +177,7 @@ TEST_F(CopyExecDlgTest, FinishedImportShowsOkAndEveryWayOfClosingAnswersOk) {
             auto* bar = Control<QProgressBar>(&dialog, CCopyExecDlg::kIdProgressBar);
             EXPECT_EQ(bar->value(), 3);
             EXPECT_EQ(bar->maximum(), 3);
-            closeIt(dialog);
+            closing.second(dialog);
         });
 
         EXPECT_EQ(answer, kIdOk);
@@ -202,8 +202,8 @@ TEST_F(CopyExecDlgTest, CancelDuringTheThirdOfFiveDeletesTheRunsFiles) {
         {"Escape", [](CCopyExecDlg& d) { PressKey(&d, Qt::Key_Escape); }},
         {"close request", [](CCopyExecDlg& d) { d.close(); }},
     };
-    for (const auto& [name, cancelIt] : cancels) {
-        SCOPED_TRACE(name);
+    for (const auto& cancel : cancels) {
+        SCOPED_TRACE(cancel.first);
         StartDevice(5);
         SteppedDlg dialog(framework);
         Prepare(dialog);
@@ -215,7 +215,7 @@ TEST_F(CopyExecDlgTest, CancelDuringTheThirdOfFiveDeletesTheRunsFiles) {
             EXPECT_EQ(Control<QLabel>(&dialog, CCopyExecDlg::kIdProgressText)->text(),
                       QString("3 of 5 recordings"));
             EXPECT_FALSE(Control<ui::CCommonButton>(&dialog, kIdOk)->isVisible());
-            cancelIt(dialog);
+            cancel.second(dialog);
             // While the worker runs, no way of asking closes the dialog.
             EXPECT_TRUE(dialog.isVisible());
             EXPECT_FALSE(

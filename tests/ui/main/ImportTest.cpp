@@ -103,7 +103,8 @@ TEST_F(ImportTest, WatcherWaitsWhileTheWindowsAreBusy) {
         frame->OnDeviceTimer();
     }
     EXPECT_EQ(Dialogs(), 0);
-    // The device was seen while busy; it imports only when plugged in anew.
+    // The device was seen while busy, and not read; it imports only when
+    // plugged in anew.
     frame->OnDeviceTimer();
     EXPECT_EQ(Dialogs(), 0);
 }
