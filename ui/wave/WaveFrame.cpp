@@ -36,12 +36,9 @@ namespace {
 constexpr unsigned kTextDataNotFound = 51012;
 constexpr unsigned kTextDeleteQuestion = 51014;
 constexpr unsigned kTextWriteError = 51017;
-constexpr unsigned kTextAverageHeartRate = 62092;
 constexpr const char* kDeleteHeading = "データ削除";
 constexpr const char* kSensitivityCaption = "感度：";
 constexpr int kFontFrame = 0;
-constexpr int kLowestHeartRate = 30;
-constexpr int kHighestHeartRate = 200;
 constexpr QSize kScaleIconSize{24, 24};
 constexpr int kScaleBarHeight = 48;
 
@@ -266,11 +263,6 @@ void CWaveFrame::ApplyButtonTexts() {
 void CWaveFrame::UpdateStatus() {
     auto texts = app::StatusPaneTexts(*m_pRecord);
     texts[1] = app::kDeviceModel;
-    const int rate = m_pRecord->GetHeartRate();
-    texts[2] =
-        rate >= kLowestHeartRate && rate <= kHighestHeartRate
-            ? platform::FormatText(platform::LoadText(kTextAverageHeartRate), {std::int64_t{rate}})
-            : std::string("--");
     SetStatusTexts(texts);
 }
 

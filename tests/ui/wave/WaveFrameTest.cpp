@@ -97,20 +97,19 @@ TEST_F(WaveFrameTest, TheHeartRatePaneShowsOnlyPlausibleRates) {
         std::uint16_t rate;
         const char* pane;
     };
-    const Case cases[] = {{25, "--"}, {29, "--"}, {30, nullptr}, {200, nullptr}, {201, "--"}};
+    const Case cases[] = {
+        {25, "-- bpm"}, {29, "-- bpm"}, {30, "30 bpm"}, {200, "200 bpm"}, {201, "-- bpm"}};
     int number = 1;
     for (const Case& c : cases) {
         char name[32];
         std::snprintf(name, sizeof name, "d24010100%02d_%04d.ecg", number, number);
         ++number;
         ui::CWaveFrame& frame = OpenAlone(AddRecord(name, c.rate));
-        const std::string rate =
-            platform::FormatText(platform::LoadText(62092), {std::int64_t{c.rate}});
-        EXPECT_EQ(frame.StatusText(2).toStdString(), c.pane != nullptr ? c.pane : rate) << c.rate;
+        EXPECT_EQ(frame.StatusText(2).toStdString(), c.pane) << c.rate;
         EXPECT_EQ(frame.StatusText(1).toStdString(), app::kDeviceModel);
+        // The main window words it alike.
+        EXPECT_EQ(app::StatusPaneTexts(frame.Record())[2], c.pane) << c.rate;
     }
-    // The main window still tells the number of a rate the wave window hides.
-    EXPECT_NE(app::StatusPaneTexts(*owned.front())[2].find("25"), std::string::npos);
 }
 
 TEST_F(WaveFrameTest, TheSensitivityChosenInTheListIsPrinted) {
