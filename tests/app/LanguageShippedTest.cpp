@@ -42,6 +42,7 @@ const std::map<unsigned, std::string> kFormats = {
     {62840, "ss"},     {62841, "sdds"}, {62842, "sss"}, {62843, "ss"}, {62844, "ss"},
     {62845, "s"},      {62846, "s"},    {62847, "ss"},  {62848, "ss"}, {62849, "s"},
     {62855, "s"},      {62859, "d"},    {62862, "d"},   {62876, "s"},  {62877, "s"},
+    {62604, "s"},      {62605, "s"},
 };
 
 // The kinds of the printf conversions in a text; '?' for one that is
