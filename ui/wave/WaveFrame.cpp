@@ -198,6 +198,11 @@ void CWaveFrame::CreateActions() {
     Action(kCmdZoomSmall)->setShortcuts(ctrl(Qt::Key_1));
     Action(kCmdZoomStandard)->setShortcuts(ctrl(Qt::Key_2));
     Action(kCmdZoomLarge)->setShortcuts(ctrl(Qt::Key_3));
+    // The sensitivities have keys of their own, so the paper keeps the
+    // focus while they change.
+    Action(kCmdSensitivity20)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
+    Action(kCmdSensitivity10)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_2));
+    Action(kCmdSensitivity5)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_3));
 
     AddCommand(kCmdPreviousPage, "Previous page", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
     AddCommand(kCmdNextPage, "Next page", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
@@ -396,7 +401,7 @@ void CWaveFrame::PrintRecord() {
     // Every wave window's paper leaves its sensitivity in the framework
     // when it draws; the print takes this window's.
     m_framework.SetSensitivity(m_pView->Paper().GetSensitivity());
-    PrintRecords(this, m_framework, PrintManager(), Chooser());
+    PrintRecords(this, m_framework, PrintManager(), Choosers());
     m_framework.ClearPrint();
 }
 
