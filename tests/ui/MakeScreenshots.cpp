@@ -80,8 +80,8 @@ int main(int argc, char* argv[]) {
     const testsupport::TempFolder screen;
     if (scale2) {
         const std::string config = screen.Write(
-            "screen.json", R"({"screens": [{"name": "shot", "x": 0, "y": 0, "width": 1600,)"
-                           R"( "height": 1200, "logicalDpi": 96, "dpr": 2}]})");
+            "screen.json", R"({"screens": [{"name": "shot", "x": 0, "y": 0, "width": 800,)"
+                           R"( "height": 600, "logicalDpi": 96, "dpr": 2}]})");
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
