@@ -245,7 +245,8 @@ TEST_F(WavePaperTest, ARecordingLongerThanOnePagePagesOnWithItsGrid) {
         // The rows of every page are those of the first.
         EXPECT_EQ(paper.GetPageStripRect(0), (RECT{200, -1048, 1950, -1348})) << page;
         EXPECT_FALSE(TraceLines(dc).empty()) << page;
-        EXPECT_FALSE(dc.OfKind(Primitive::kLine).size() == TraceLines(dc).size()) << page;
+        // The grid: hundreds of lines besides the trace's.
+        EXPECT_GT(dc.OfKind(Primitive::kLine).size(), TraceLines(dc).size() + 100) << page;
         paper.NextPage();
         Repaint(dc);
     }
