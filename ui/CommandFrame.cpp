@@ -135,6 +135,20 @@ void CCommandFrame::FitLargeButtons() {
 void CCommandFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     FitLargeButtons();
+    FitStatusPanes();
+}
+
+// The panes keep their digits' widths while they fit; in a narrower window
+// each asks only for its text, so the texts share what room there is.
+void CCommandFrame::FitStatusPanes() {
+    int digits = 0;
+    for (const CStatusPane* pane : m_panes)
+        digits += pane != nullptr ? pane->DigitsWidth() : 0;
+    const bool tight = digits > width();
+    for (CStatusPane* pane : m_panes) {
+        if (pane != nullptr)
+            pane->SetTight(tight);
+    }
 }
 
 void CCommandFrame::CreateStatusPanes(std::span<const int, kPaneCount> minimumDigits) {
@@ -149,6 +163,7 @@ void CCommandFrame::CreateStatusPanes(std::span<const int, kPaneCount> minimumDi
         m_panes[i] = pane;
     }
     statusBar()->setSizeGripEnabled(true);
+    FitStatusPanes();
 }
 
 void CCommandFrame::SetStatusTexts(const std::array<std::string, kPaneCount>& texts) {

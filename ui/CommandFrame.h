@@ -144,6 +144,7 @@ protected:
 
 private:
     void FitLargeButtons();
+    void FitStatusPanes();
 
     std::map<unsigned, QAction*> m_actions;
     std::array<CStatusPane*, kPaneCount> m_panes{};

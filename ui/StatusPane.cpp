@@ -11,8 +11,10 @@ namespace ui {
 
 namespace {
 
-// Room for the frame and a little air on either side of the text.
+// A little air on either side of the text, and room for the rounding of
+// its measured width.
 constexpr int kPadding = 8;
+constexpr int kRounding = 2;
 // A pane never gets narrower than this many digits: "…" and a little text.
 constexpr int kFewestDigits = 4;
 
@@ -25,6 +27,18 @@ CStatusPane::CStatusPane(QWidget* parent) : QLabel(parent) {
 
 void CStatusPane::SetMinimumDigits(int digits) {
     m_nDigits = std::max(0, digits);
+    updateGeometry();
+}
+
+int CStatusPane::DigitsWidth() const {
+    return fontMetrics().horizontalAdvance(QString(m_nDigits, '0')) + 2 * frameWidth() + kPadding +
+           kRounding;
+}
+
+void CStatusPane::SetTight(bool tight) {
+    if (tight == m_bTight)
+        return;
+    m_bTight = tight;
     updateGeometry();
 }
 
@@ -44,9 +58,9 @@ QString CStatusPane::ShownText() const {
 
 QSize CStatusPane::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    const int frame = 2 * frameWidth() + kPadding;
-    const int width = std::max(metrics.horizontalAdvance(text()),
-                               metrics.horizontalAdvance(QString(m_nDigits, '0')));
+    const int frame = 2 * frameWidth() + kPadding + kRounding;
+    const int digits = m_bTight ? 0 : metrics.horizontalAdvance(QString(m_nDigits, '0'));
+    const int width = std::max(metrics.horizontalAdvance(text()), digits);
     return QSize(width + frame, QLabel::sizeHint().height());
 }
 

@@ -1,7 +1,8 @@
 // The main window on a small screen: at 800 x 600, in both languages, every
 // status text can be read (whole, or shortened with the whole text as its
 // tooltip) and no pane lies over another, and every toolbar command is on
-// the bar rather than behind its extension menu.
+// the bar rather than behind its extension menu; narrower still, texts are
+// shortened, never laid over one another.
 #include "ui/StatusPane.h"
 #include "ui/main/MainWindowFixture.h"
 
@@ -16,9 +17,11 @@ namespace {
 
 using testsupport::MainWindowTest;
 
-void ExpectReadablePanes(ui::CMainFrame& frame, const std::string& where) {
+// Checks the panes; returns how many show their text shortened.
+int ExpectReadablePanes(ui::CMainFrame& frame, const std::string& where) {
+    int shortened = 0;
     QList<ui::CStatusPane*> panes = frame.statusBar()->findChildren<ui::CStatusPane*>();
-    ASSERT_EQ(panes.size(), 4) << where;
+    EXPECT_EQ(panes.size(), 4) << where;
     std::sort(panes.begin(), panes.end(), [](const QWidget* a, const QWidget* b) {
         return a->geometry().left() < b->geometry().left();
     });
@@ -36,12 +39,18 @@ void ExpectReadablePanes(ui::CMainFrame& frame, const std::string& where) {
         EXPECT_LE(pane.fontMetrics().horizontalAdvance(shown), pane.contentsRect().width())
             << where << " pane " << i;
         EXPECT_EQ(pane.toolTip(), pane.text()) << where << " pane " << i;
-        // Shortened, it still begins with the text.
+        // These recordings' texts fit whole at 800 pixels; shortened, a text
+        // still begins as it does.
+        if (frame.width() >= 800) {
+            EXPECT_EQ(shown, pane.text()) << where << " pane " << i;
+        }
         if (shown != pane.text()) {
+            ++shortened;
             EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << where << " pane " << i;
             EXPECT_TRUE(pane.text().startsWith(shown.left(2))) << where << " pane " << i;
         }
     }
+    return shortened;
 }
 
 void ExpectEveryToolbarCommand(ui::CMainFrame& frame, const std::string& where) {
@@ -65,8 +74,9 @@ TEST_F(MainWindowTest, EveryStatusTextAndCommandShowsOnASmallScreen) {
     struct Case {
         QSize size;
         int fullButtons; // buttons at their full width of 136
+        bool shortens;   // some status text is shortened
     };
-    const Case cases[] = {{{800, 600}, 0}, {{1400, 1000}, 6}};
+    const Case cases[] = {{{480, 600}, 0, true}, {{800, 600}, 0, false}, {{1400, 1000}, 6, false}};
     unsigned japanese = 0;
     unsigned english = 0;
     for (const app::LanguageMenuItem& item : app::Languages().MenuItems()) {
@@ -79,6 +89,7 @@ TEST_F(MainWindowTest, EveryStatusTextAndCommandShowsOnASmallScreen) {
     ASSERT_NE(english, 0u);
     for (const Case& c : cases) {
         ui::CMainFrame& window = Open(c.size);
+        int shortened = 0;
         for (const bool inJapanese : {false, true}) {
             window.OnCommand(inJapanese ? japanese : english);
             for (const int row : {0, 1}) {
@@ -87,10 +98,11 @@ TEST_F(MainWindowTest, EveryStatusTextAndCommandShowsOnASmallScreen) {
                 const std::string where = std::to_string(c.size.width()) +
                                           (inJapanese ? " ja" : " en") + " row " +
                                           std::to_string(row);
-                ExpectReadablePanes(window, where);
+                shortened += ExpectReadablePanes(window, where);
                 ExpectEveryToolbarCommand(window, where);
             }
         }
+        EXPECT_EQ(shortened > 0, c.shortens) << c.size.width();
         int full = 0;
         for (QToolButton* button :
              window.findChild<QToolBar*>("MainToolBar")->findChildren<QToolButton*>())
