@@ -23,8 +23,10 @@ class CThumbnailCache {
 public:
     // The cache never holds more than this many bytes of images, whatever
     // the slot limit or the pixel ratio: a thumbnail is four thousand
-    // logical pixels wide, four times as many pixels at ratio 2.
-    static constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;
+    // logical pixels wide, four times as many pixels at ratio 2. At ratio 2
+    // it still holds more thumbnails than a screen shows, so scrolling does
+    // not draw each of them again and again.
+    static constexpr qsizetype kMaxBytes = 128 * 1024 * 1024;
 
     CThumbnailCache();
 

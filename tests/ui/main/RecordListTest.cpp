@@ -176,7 +176,8 @@ TEST_F(MainWindowTest, ThumbnailCacheIsBoundedWithoutALimit) {
         cache.SetDevicePixelRatio(ratio);
         const qsizetype bytes = qsizetype(std::ceil(cache.ThumbnailSize().width() * ratio)) *
                                 qsizetype(std::ceil(cache.ThumbnailSize().height() * ratio)) * 4;
-        EXPECT_GE(cache.Capacity(), ratio == 1.0 ? 8 : 2) << ratio;
+        // More than a screen shows, or scrolling draws them again and again.
+        EXPECT_GE(cache.Capacity(), 8) << ratio;
         EXPECT_LE(cache.Capacity() * bytes, ui::CThumbnailCache::kMaxBytes) << ratio;
         cache.SetLimit(100000);
         EXPECT_LE(cache.Capacity() * bytes, ui::CThumbnailCache::kMaxBytes) << ratio;
