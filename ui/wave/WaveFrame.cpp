@@ -41,6 +41,9 @@ constexpr const char* kSensitivityCaption = "感度：";
 constexpr int kFontFrame = 0;
 constexpr QSize kScaleIconSize{24, 24};
 constexpr int kScaleBarHeight = 48;
+constexpr const char* kFocusedListStyle =
+    "QComboBox:focus { border: 2px solid rgb(0, 120, 215); border-radius: 3px;"
+    " padding: 1px 4px; }";
 
 const std::vector<CCommandFrame::Popup>& WaveMenu() {
     static const std::vector<CCommandFrame::Popup> menu{
@@ -245,6 +248,9 @@ void CWaveFrame::CreateToolBars() {
     for (const char* item : kSensitivityItems)
         m_pSensitivity->addItem(QString::fromUtf8(item));
     m_pSensitivity->setFocusPolicy(Qt::StrongFocus);
+    // The style draws no focus on a list that cannot be typed in; the keys
+    // act on it only while it has the focus, so it says so.
+    m_pSensitivity->setStyleSheet(kFocusedListStyle);
     m_pSensitivityLabel->setBuddy(m_pSensitivity);
     m_pScaleBar->addWidget(m_pSensitivityLabel);
     m_pScaleBar->addWidget(m_pSensitivity);

@@ -3,6 +3,7 @@
 // tooltip) and no pane lies over another, and every toolbar command is on
 // the bar rather than behind its extension menu; narrower still, texts are
 // shortened, never laid over one another.
+#include "support/FocusShown.h"
 #include "ui/StatusPane.h"
 #include "ui/main/MainWindowFixture.h"
 
@@ -109,6 +110,16 @@ TEST_F(MainWindowTest, EveryStatusTextAndCommandShowsOnASmallScreen) {
             full += button->isVisible() && button->width() == 136;
         EXPECT_EQ(full, c.fullButtons) << c.size.width();
     }
+}
+
+// Every control the Tab key reaches shows that it has the focus: the
+// header's buttons and the list.
+TEST_F(MainWindowTest, EveryControlTheTabKeyReachesShowsItsFocus) {
+    AddRecord("d2401010000_0001.ecg");
+    ui::CMainFrame& window = Open({800, 600});
+    const std::vector<std::string> controls = testsupport::ExpectFocusShows(window);
+    EXPECT_EQ(std::count(controls.begin(), controls.end(), "QPushButton"), 3);
+    EXPECT_EQ(std::count(controls.begin(), controls.end(), "ui::CSinora2View"), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/wave/WaveFixture.h"
 
 #include "app/BusyScope.h"
+#include "support/FocusShown.h"
 
 #include "app/StatusTexts.h"
 #include "platform/ResourceText.h"
@@ -420,6 +421,13 @@ TEST_F(WaveFrameTest, WithoutAPrinterThePdfIsNamedAfterTheRecording) {
     EXPECT_TRUE(testsupport::ReadFile(pdf).starts_with("%PDF"));
     EXPECT_EQ(Messages(),
               std::vector<std::string>{"The printout was saved as a PDF file:\n" + pdf});
+}
+
+// The paper and the sensitivity list show when they have the focus.
+TEST_F(WaveFrameTest, EveryControlTheTabKeyReachesShowsItsFocus) {
+    ui::CWaveFrame& frame = OpenAlone(AddRecord("d2401010000_0001.ecg"));
+    EXPECT_EQ(testsupport::ExpectFocusShows(frame),
+              (std::vector<std::string>{"QComboBox", "ui::CWaveView"}));
 }
 
 } // namespace
