@@ -10,10 +10,15 @@
 #include "ui/wave/RecordWindows.h"
 #include "ui/wave/WaveFixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -321,6 +326,43 @@ TEST_F(PrintFlowTest, WithoutAPrinterThePersonNamesThePdfFile) {
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(framework.IsPrinting());
+}
+
+// The file dialog itself opens on the proposed file and leaves the question
+// about a file that exists to the print, so it is asked once.
+TEST_F(PrintFlowTest, ThePdfFileDialogProposesTheNameAndDoesNotAskItself) {
+    const std::string existing = home.Write("old.pdf", "%PDF-1.4");
+    const QString proposed = QString::fromStdString(home.File("d2401030000_0003.pdf"));
+    QStringList shown;
+    bool dialogAsked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            dialogAsked = true;
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->reject();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (!shown.isEmpty()) {
+                // Still open after the answer: give up rather than hang.
+                dialog->reject();
+                return;
+            }
+            shown = dialog->selectedFiles();
+            dialog->selectFile(QString::fromStdString(existing));
+            // Accepted once this tick is over: a question it raises waits
+            // in a loop of its own, where the next ticks answer it.
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+        }
+    });
+    poll.start(5);
+    const QString chosen = ui::ChoosePdfFile(proposed, nullptr);
+    poll.stop();
+    EXPECT_EQ(shown, QStringList{proposed});
+    EXPECT_EQ(chosen.toStdString(), existing);
+    EXPECT_FALSE(dialogAsked);
 }
 
 } // namespace
