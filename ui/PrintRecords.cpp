@@ -6,10 +6,9 @@
 #include "platform/KnownFolders.h"
 #include "platform/NamedLock.h"
 #include "platform/ResourceText.h"
+#include "platform/TextFormat.h"
 #include "records/ECGContentsData.h"
 #include "records/SampleHold.h"
-
-#include "platform/TextFormat.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -135,6 +134,11 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(QString::fromStdString(documentName));
+    // Without a printer the job is a PDF file from the start, so it is a
+    // printer that can be used.
+    const bool toPdf = !choose.hasPrinter || !choose.hasPrinter();
+    if (toPdf)
+        printer.setOutputFormat(QPrinter::PdfFormat);
     // The settings' paper is the dialog's first choice; a setting that names
     // no paper leaves the printer's own.
     if (options.printerPaper != app::kPrinterPaperUntouched)
@@ -146,12 +150,10 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
                                  platform::MessageIcon::Exclamation);
         return false;
     }
-    const bool toPdf = !choose.hasPrinter || !choose.hasPrinter();
     if (toPdf) {
         const std::string path = ChoosePdfTarget(parent, choose, list, framework.GetPrompts());
         if (path.empty())
             return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(path));
     } else if (!choose.printer || !choose.printer(printer, parent)) {
         return false;
