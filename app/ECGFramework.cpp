@@ -154,6 +154,8 @@ bool CECGFramework::RegisterWindow(IRecordWindow& window) {
                     [&key](const IRecordWindow* held) { return held->Key() == key; }))
         return false;
     m_registry.push_back(&window);
+    if (m_bDisabled)
+        m_pFrontWindow = &window;
     return true;
 }
 

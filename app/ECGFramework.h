@@ -69,7 +69,10 @@ public:
     // Whether the windows are disabled for an operation right now; the
     // frame is entered and left through CBusyScope only.
     bool IsBusy() const { return m_bDisabled; }
-    // The window that was in front when the operation began.
+    // While an operation runs, the window the person works in and that
+    // stays in front of the others: the one in front when the operation
+    // began, or the newest record window the operation opened. Null while
+    // no operation runs.
     IFrameWindow* GetFrontWindow() const { return m_pFrontWindow; }
     // The frame window the person works in: the active one, else the main
     // window.
@@ -88,7 +91,9 @@ public:
     // The registry of open record windows, keyed by their titles: the
     // program's name, "：" and the record's file name.
     static std::string RecordWindowKey(const records::CECGContentsData& record);
-    // False (nothing changes) when a window with that key is registered.
+    // False (nothing changes) when a window with that key is registered. A
+    // window registered while an operation runs was opened by it and becomes
+    // the front window.
     bool RegisterWindow(IRecordWindow& window);
     // The number of windows left registered.
     int UnregisterWindow(const IRecordWindow& window);

@@ -5,6 +5,7 @@
 #include "platform/TextFormat.h"
 #include "platform/Utf8Text.h"
 #include "records/ECGContentsData.h"
+#include "records/RecordTime.h"
 
 #include <cstdint>
 #include <ctime>
@@ -17,12 +18,13 @@ constexpr unsigned kTextAm = 62009;
 constexpr unsigned kTextPm = 62010;
 constexpr unsigned kTextAnalysis = 62020;
 constexpr unsigned kTextTime = 62091;
-constexpr unsigned kTextHeartRate = 62092;
 constexpr unsigned kTextResult = 62093;
 constexpr unsigned kTextModel = 62094;
-constexpr unsigned kTextHeartRateUnknown = 10304;
+constexpr unsigned kTextHeartRate = 62600;
+constexpr unsigned kTextHeartRateNotShown = 62601;
 constexpr int kAnalysisCount = 13;
-constexpr std::uint16_t kNoHeartRate = 0xFFFF;
+constexpr int kLowestHeartRate = 30;
+constexpr int kHighestHeartRate = 200;
 
 using platform::FormatText;
 using platform::LoadText;
@@ -47,6 +49,20 @@ std::string StatusTimeText(std::int64_t recorded) {
                        std::int64_t{local.tm_sec}});
 }
 
+std::string StatusTimeText(const records::CECGContentsData& record) {
+    return record.IsUndated() ? std::string(records::kUndatedTimeText)
+                              : StatusTimeText(record.GetRecordTime());
+}
+
+bool IsShownHeartRate(int rate) {
+    return rate >= kLowestHeartRate && rate <= kHighestHeartRate;
+}
+
+std::string StatusHeartRateText(int rate) {
+    return IsShownHeartRate(rate) ? FormatText(LoadText(kTextHeartRate), {std::int64_t{rate}})
+                                  : LoadText(kTextHeartRateNotShown);
+}
+
 std::string StatusResultText(int analysisClass) {
     if (analysisClass < 0 || analysisClass >= kAnalysisCount)
         return FormatText(LoadText(kTextResult), {std::string_view(), std::string_view()});
@@ -59,12 +75,9 @@ std::string StatusResultText(int analysisClass) {
 }
 
 std::array<std::string, kStatusPaneCount> StatusPaneTexts(const records::CECGContentsData& record) {
-    const std::uint16_t rate = record.GetHeartRate();
-    return {StatusTimeText(record.GetRecordTime()),
-            FormatText(LoadText(kTextModel), {std::string_view(kDeviceModel)}),
-            rate == kNoHeartRate ? LoadText(kTextHeartRateUnknown)
-                                 : FormatText(LoadText(kTextHeartRate), {std::int64_t{rate}}),
-            StatusResultText(record.GetAnalysisClass())};
+    return {
+        StatusTimeText(record), FormatText(LoadText(kTextModel), {std::string_view(kDeviceModel)}),
+        StatusHeartRateText(record.GetHeartRate()), StatusResultText(record.GetAnalysisClass())};
 }
 
 } // namespace app

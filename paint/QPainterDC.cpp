@@ -60,8 +60,19 @@ void InstallFontSubstitutions() {
 }
 
 render::DeviceCaps DeviceCapsOf(const QPaintDevice& device) {
-    return render::DeviceCaps{device.width(),    device.height(),      device.widthMM(),
-                              device.heightMM(), device.logicalDpiY(), device.logicalDpiX()};
+    // An image or pixmap counts device pixels, but a painter on it scales by
+    // its pixel ratio: the papers lay out in the ratio's logical pixels, so a
+    // picture for a high-density screen is sharper, not larger. Widgets
+    // already count logical pixels.
+    const bool counted =
+        device.devType() == QInternal::Image || device.devType() == QInternal::Pixmap;
+    const double ratio = counted ? std::max(1.0, device.devicePixelRatio()) : 1.0;
+    auto logical = [ratio](int devicePixels) {
+        return static_cast<int>(std::lround(devicePixels / ratio));
+    };
+    return render::DeviceCaps{logical(device.width()),   logical(device.height()),
+                              logical(device.widthMM()), logical(device.heightMM()),
+                              device.logicalDpiY(),      device.logicalDpiX()};
 }
 
 std::string DefaultArtworkFolder() {

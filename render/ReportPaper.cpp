@@ -179,9 +179,9 @@ void CPrintPaper::Layout(RECT /*rc*/) {
     LayoutStrips(layout);
 }
 
-// The trace is centred on the window's range; the page holds five strip
-// rows, so a window longer than 35 seconds (a low sampling rate) is cut
-// after the fifth strip.
+// The trace is centred on the window's range; a page holds five strip
+// rows, so on a single page a window longer than 35 seconds (a low
+// sampling rate) is cut after the fifth strip.
 void CPrintPaper::SetWindowMs(long long t0, long long t1) {
     m_pages.fill({});
     m_rcStrips.fill({});
@@ -198,17 +198,17 @@ void CPrintPaper::SetWindowMs(long long t0, long long t1) {
     m_pLine->SetRange(m_nWindowStart, m_nWindowEnd);
 }
 
-void CPrintPaper::LayoutStrips(const PageLayout& layout) {
+void CPrintPaper::LayoutStrips(const PageLayout& layout, int maxPages) {
     const int waveTop = layout.waveform.top;
     const auto range = m_pLine->GetMinMax(m_nWindowStart, m_nWindowEnd);
     m_pLine->SetCenter(range ? (range->dMin + range->dMax) / 2 : 0.0);
     m_pLine->SetFixedCenter(true);
 
-    m_nPageCount = 1;
+    const int maxStrips = std::clamp(maxPages, 1, kMaxPages) * kMaxStrips;
     int strips = 0;
     if (m_dSamplesPerStrip > 0) {
-        while (strips < kMaxStrips && m_nWindowLength > strips * m_dSamplesPerStrip) {
-            const auto [top, bottom] = layout.strips[static_cast<std::size_t>(strips)];
+        while (strips < maxStrips && m_nWindowLength > strips * m_dSamplesPerStrip) {
+            const auto [top, bottom] = layout.strips[static_cast<std::size_t>(strips % kMaxStrips)];
             m_rcStrips[static_cast<std::size_t>(strips)] =
                 RECT{200, waveTop - top, 1950, waveTop - bottom};
             m_nStripStarts[static_cast<std::size_t>(strips)] =
@@ -217,7 +217,11 @@ void CPrintPaper::LayoutStrips(const PageLayout& layout) {
         }
     }
     m_nStripCount = strips;
-    m_pages[0] = PageEntry{0, strips};
+    // A window without strips still has its one page, the header's.
+    m_nPageCount = std::max(1, (strips + kMaxStrips - 1) / kMaxStrips);
+    for (int page = 0; page < m_nPageCount; ++page)
+        m_pages[static_cast<std::size_t>(page)] =
+            PageEntry{page * kMaxStrips, std::min(kMaxStrips, strips - page * kMaxStrips)};
 }
 
 void CPrintPaper::SetPrintInfo(CPrintInfo* pInfo) {

@@ -110,8 +110,9 @@ protected:
     // Replaces the strip areas with those of the current page.
     void AddPageStrips();
     // Centres the trace and lays out the strips of the current window in
-    // the layout's waveform area.
-    void LayoutStrips(const PageLayout& layout);
+    // the layout's waveform area, five rows to a page on up to `maxPages`
+    // pages; the window is cut after the last of them.
+    void LayoutStrips(const PageLayout& layout, int maxPages = 1);
 
     void InitPage(CDC* pDC) override;
     void Layout(RECT rc) override;
@@ -174,9 +175,10 @@ protected:
         int nFirstStrip = 0;
         int nStrips = 0;
     };
-    std::array<PageEntry, 100> m_pages{};
-    std::array<RECT, 512> m_rcStrips{};
-    std::array<int, 512> m_nStripStarts{};
+    static constexpr int kMaxPages = 100;
+    std::array<PageEntry, kMaxPages> m_pages{};
+    std::array<RECT, kMaxPages * kMaxStrips> m_rcStrips{};
+    std::array<int, kMaxPages * kMaxStrips> m_nStripStarts{};
     int m_nZoom = 100;
     int m_nFontZoom = 100;
 };

@@ -13,9 +13,13 @@ namespace render {
 
 namespace {
 
+// The grid is read at a glance on a screen, a glossy surface seen from
+// further away than a printed page: each level stands clearly apart from the
+// white sheet and from the level below it (contrast to the sheet about 1.3,
+// 1.8 and 2.4).
 constexpr std::array<LOGPEN, 6> kScreenPens{
-    LOGPEN{PS_SOLID, 1, RGB(247, 247, 247)}, LOGPEN{PS_SOLID, 4, RGB(240, 240, 240)},
-    LOGPEN{PS_SOLID, 4, RGB(230, 230, 230)}, LOGPEN{PS_SOLID, 4, RGB(230, 230, 230)},
+    LOGPEN{PS_SOLID, 1, RGB(226, 226, 226)}, LOGPEN{PS_SOLID, 4, RGB(196, 196, 196)},
+    LOGPEN{PS_SOLID, 4, RGB(168, 168, 168)}, LOGPEN{PS_SOLID, 4, RGB(168, 168, 168)},
     LOGPEN{PS_SOLID, 2, RGB(0, 0, 0)},       LOGPEN{PS_SOLID, 2, RGB(153, 153, 153)}};
 
 constexpr COLORREF kDesk = RGB(224, 224, 224);
@@ -126,7 +130,9 @@ void CWavePaper::SetContents(int left, int top, int right, int bottom) {
     AddPageAreas(kScreenPage);
     SetAreaRect(kAreaCalibration, 200, kWaveTop, 1950, kWaveTop - pulseHeight);
 
-    LayoutStrips(kScreenPage);
+    LayoutStrips(kScreenPage, kMaxPages);
+    // A page kept from a longer record or window is no page of this one.
+    m_nCurrentPage = std::clamp(m_nCurrentPage, 0, m_nPageCount - 1);
 
     SetPaperRect(paper);
 }
@@ -159,6 +165,26 @@ void CWavePaper::DrawArea(int index, RECT rc) {
 
 void CWavePaper::EndDraw() {
     SelectPaperFont();
+}
+
+void CWavePaper::DrawGridArea(const RECT& rc) {
+    if (GetDC() == nullptr)
+        return;
+    const RECT z = Z(rc);
+    m_pGrid->DrawGrid(z.left, z.top, z.right, z.bottom);
+}
+
+int CWavePaper::GetPageStripCount() const {
+    if (m_nCurrentPage < 0 || m_nCurrentPage >= m_nPageCount)
+        return 0;
+    return m_pages[static_cast<std::size_t>(m_nCurrentPage)].nStrips;
+}
+
+RECT CWavePaper::GetPageStripRect(int row) const {
+    if (row < 0 || row >= GetPageStripCount())
+        return {};
+    const PageEntry& page = m_pages[static_cast<std::size_t>(m_nCurrentPage)];
+    return Z(m_rcStrips[static_cast<std::size_t>(page.nFirstStrip + row)]);
 }
 
 } // namespace render

@@ -1,6 +1,7 @@
 // The wave window's on-screen copy of the report page: the report's areas
 // on a white sheet lying on a grey desk, at the window's zoom and
-// sensitivity.
+// sensitivity. A recording longer than five strips goes on over further
+// pages of the same sheet.
 #pragma once
 
 #include "render/ReportPaper.h"
@@ -35,6 +36,11 @@ public:
     void SetSensitivity(int index);
     // Half a second of trace across, 88.5 mm of paper down.
     PageSize GetPageSize() const;
+    // The strips of the current page, and one of them as drawn at the
+    // current zoom (y upwards, so top > bottom; empty for a row the page does
+    // not have). Valid after SetContents.
+    int GetPageStripCount() const;
+    RECT GetPageStripRect(int row) const;
 
     // The sheet in 0.1 mm at zoom 100, for the window's scroll area.
     const RECT& GetSheetSize() const { return m_rcSheet; }
@@ -48,6 +54,8 @@ protected:
     void BeginDraw(RECT rc) override;
     void DrawArea(int index, RECT rc) override;
     void EndDraw() override;
+    // Every page of the window shows its grid, not only the first.
+    void DrawGridArea(const RECT& rc) override;
 
 private:
     // Full-scale height of the trace for a sensitivity at zoom 150, where

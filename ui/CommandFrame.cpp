@@ -4,20 +4,22 @@
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
 #include "ui/Artwork.h"
+#include "ui/StatusPane.h"
 #include "ui/Translate.h"
 #include "ui/dialogs/ManualPath.h"
-#include "ui/dialogs/UIFontTable.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFontMetrics>
-#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -27,7 +29,10 @@ constexpr unsigned kTextManual = 62325;
 constexpr unsigned kTextCannotOpenDocument = 62401;
 constexpr QSize kLargeButtonSize{136, 62};
 constexpr QSize kLargeIconSize{32, 32};
-constexpr int kFontFrame = 0;
+// The narrowest a large button gets, and the room the bar keeps free of
+// buttons so the extension never needs to appear.
+constexpr int kNarrowestButton = 72;
+constexpr int kLargeButtonSlack = 4;
 
 } // namespace
 
@@ -93,38 +98,82 @@ QToolBar* CCommandFrame::AddLargeButtonToolBar(const char* objectName,
         action->setIcon(ArtworkIcon(button.picture, kLargeIconSize));
         toolBar->addAction(action);
         if (auto* widget = qobject_cast<QToolButton*>(toolBar->widgetForAction(action))) {
-            widget->setMinimumSize(kLargeButtonSize);
-            widget->setMaximumHeight(kLargeButtonSize.height());
+            widget->setFixedSize(kLargeButtonSize);
             SetControlId(widget, button.command);
         }
     }
+    m_largeBars.push_back(toolBar);
+    FitLargeButtons();
     return toolBar;
+}
+
+// In a window too narrow for the buttons at their full width they all get
+// narrower, so every command stays on the bar instead of behind its
+// extension menu.
+void CCommandFrame::FitLargeButtons() {
+    for (QToolBar* toolBar : m_largeBars) {
+        std::vector<QToolButton*> buttons;
+        for (QAction* action : toolBar->actions()) {
+            if (auto* widget = qobject_cast<QToolButton*>(toolBar->widgetForAction(action)))
+                buttons.push_back(widget);
+        }
+        if (buttons.empty())
+            continue;
+        const int count = static_cast<int>(buttons.size());
+        const QMargins margins = toolBar->layout()->contentsMargins();
+        const int spacing = std::max(0, toolBar->layout()->spacing());
+        const int frame =
+            2 * toolBar->style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, toolBar);
+        const int room = width() - margins.left() - margins.right() - frame -
+                         spacing * (count - 1) - kLargeButtonSlack;
+        const int each = std::clamp(room / count, kNarrowestButton, kLargeButtonSize.width());
+        for (QToolButton* button : buttons)
+            button->setFixedWidth(each);
+    }
+}
+
+void CCommandFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FitLargeButtons();
+    FitStatusPanes();
+}
+
+// The panes keep their digits' widths while they fit; in a narrower window
+// each asks only for its text, so the texts share what room there is.
+void CCommandFrame::FitStatusPanes() {
+    int digits = 0;
+    for (const CStatusPane* pane : m_panes)
+        digits += pane != nullptr ? pane->DigitsWidth() : 0;
+    const bool tight = digits > width();
+    for (CStatusPane* pane : m_panes) {
+        if (pane != nullptr)
+            pane->SetTight(tight);
+    }
 }
 
 void CCommandFrame::CreateStatusPanes(std::span<const int, kPaneCount> minimumDigits) {
     static constexpr unsigned kPaneIds[] = {62294, 62322, 62295, 62296};
-    const QFontMetrics metrics(UIFont(kFontFrame));
     for (std::size_t i = 0; i < m_panes.size(); ++i) {
-        auto* pane = new QLabel(this);
+        auto* pane = new CStatusPane(this);
         SetControlId(pane, kPaneIds[i]);
-        pane->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        if (minimumDigits[i] > 0)
-            pane->setMinimumWidth(metrics.horizontalAdvance(QString(minimumDigits[i], '0')));
-        pane->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        pane->SetMinimumDigits(minimumDigits[i]);
+        // A narrow window shares its width out by the panes' own widths;
+        // the last pane takes what is left over.
         statusBar()->addWidget(pane, i + 1 == m_panes.size() ? 1 : 0);
         m_panes[i] = pane;
     }
     statusBar()->setSizeGripEnabled(true);
+    FitStatusPanes();
 }
 
 void CCommandFrame::SetStatusTexts(const std::array<std::string, kPaneCount>& texts) {
     for (std::size_t i = 0; i < m_panes.size(); ++i)
-        m_panes[i]->setText(QString::fromStdString(texts[i]));
+        m_panes[i]->SetFullText(QString::fromStdString(texts[i]));
 }
 
 void CCommandFrame::ClearStatus() {
-    for (QLabel* pane : m_panes)
-        pane->clear();
+    for (CStatusPane* pane : m_panes)
+        pane->SetFullText({});
 }
 
 QString CCommandFrame::StatusText(int pane) const {
@@ -210,7 +259,18 @@ void CCommandFrame::BringForward() {
 }
 
 void CCommandFrame::EnableForBusy(bool enable) {
+    // A disabled window loses its focus widget, and a window opened during
+    // an operation never had one: enabled again, the focus goes back where
+    // it was, or to the view.
+    if (!enable && isEnabled())
+        m_pFocusBeforeBusy = focusWidget();
     setEnabled(enable);
+    if (enable) {
+        QWidget* back = m_pFocusBeforeBusy != nullptr ? m_pFocusBeforeBusy.data() : CommandView();
+        if (back != nullptr)
+            back->setFocus();
+        m_pFocusBeforeBusy = nullptr;
+    }
     UpdateCommandStates();
 }
 

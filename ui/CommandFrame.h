@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -24,11 +25,12 @@
 #include <vector>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QToolBar;
 
 namespace ui {
+
+class CStatusPane;
 
 class CCommandFrame : public QMainWindow, public virtual app::IFrameWindow {
     Q_OBJECT
@@ -65,8 +67,18 @@ public:
     // boxes unless replaced (tests script them).
     virtual void SetPrompts(platform::IUserPrompts* prompts);
     // How the printer is chosen; the printer dialog unless replaced (tests
-    // choose a PDF file).
-    void SetPrinterChooser(PrinterChooser chooser) { m_chooser = std::move(chooser); }
+    // choose a PDF file). A chooser set here stands for a print system that
+    // has a printer.
+    void SetPrinterChooser(PrinterChooser chooser) {
+        m_choosers.printer = std::move(chooser);
+        m_choosers.hasPrinter = [] { return true; };
+    }
+    // How the PDF file is named when there is no printer; a chooser set
+    // here stands for a print system without one.
+    void SetPdfFileChooser(PdfFileChooser chooser) {
+        m_choosers.pdfFile = std::move(chooser);
+        m_choosers.hasPrinter = [] { return false; };
+    }
     // The context menu over the view, translated.
     QMenu* BuildContextMenu();
 
@@ -104,8 +116,8 @@ protected:
                         Qt::ShortcutContext context = Qt::WindowShortcut);
     void CreateMenus(const std::vector<Popup>& menu);
     // A fixed toolbar at the top of the window: 136 x 62 buttons with the
-    // picture (32 pixels) above the action's label; each button carries its
-    // command id.
+    // picture (32 pixels) above the action's label, narrower in a window too
+    // narrow for them all; each button carries its command id.
     QToolBar* AddLargeButtonToolBar(const char* objectName, std::span<const LargeButton> buttons);
     // The status panes; each of the first three is at least as wide as
     // that many "0" digits, the last stretches (with a minimum of its own
@@ -119,10 +131,11 @@ protected:
     // The manual, or a message saying it cannot be opened.
     void OpenHelp();
     platform::IUserPrompts& Prompts() const { return *m_pPrompts; }
-    const PrinterChooser& Chooser() const { return m_chooser; }
+    const PrintChoosers& Choosers() const { return m_choosers; }
     render::CPrintManager& PrintManager() { return m_printManager; }
 
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     // Refused while an operation runs.
     void closeEvent(QCloseEvent* event) override;
@@ -130,12 +143,17 @@ protected:
     app::CECGFramework& m_framework;
 
 private:
+    void FitLargeButtons();
+    void FitStatusPanes();
+
     std::map<unsigned, QAction*> m_actions;
-    std::array<QLabel*, kPaneCount> m_panes{};
+    std::array<CStatusPane*, kPaneCount> m_panes{};
+    std::vector<QToolBar*> m_largeBars;
+    QPointer<QWidget> m_pFocusBeforeBusy;
     CWindowPrompts m_windowPrompts;
     platform::IUserPrompts* m_pPrompts = &m_windowPrompts;
     render::CPrintManager m_printManager;
-    PrinterChooser m_chooser = ShowPrintDialog;
+    PrintChoosers m_choosers;
     std::vector<std::function<void()>> m_whenIdle;
 };
 

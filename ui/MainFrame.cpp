@@ -416,7 +416,7 @@ void CMainFrame::PrintFlow() {
         marked = choice == 0;
     }
     if (FillPrintList(marked) && m_framework.GetPrintCount() > 0)
-        PrintRecords(this, m_framework, PrintManager(), Chooser());
+        PrintRecords(this, m_framework, PrintManager(), Choosers());
 }
 
 bool CMainFrame::FillPrintList(bool marked) {

@@ -6,13 +6,17 @@
 #include "platform/KnownFolders.h"
 #include "platform/NamedLock.h"
 #include "platform/ResourceText.h"
+#include "platform/TextFormat.h"
 #include "records/ECGContentsData.h"
 #include "records/SampleHold.h"
 
+#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace ui {
@@ -20,19 +24,49 @@ namespace ui {
 namespace {
 
 constexpr unsigned kTextNoPrinter = 61914;
+constexpr unsigned kTextProgramTitle = 57344;
+constexpr unsigned kTextSavePdf = 62602;
+constexpr unsigned kTextPdfFilter = 62603;
+constexpr unsigned kTextReplacePdf = 62604;
+constexpr unsigned kTextPdfSaved = 62605;
+constexpr const char* kPdfSuffix = ".pdf";
 
-// Without a printer of the print system the job goes to a PDF file in the
-// Documents folder, named after the document.
-void OfferPdfFile(QPrinter& printer, const std::string& documentName) {
-    if (!QPrinterInfo::availablePrinters().isEmpty())
-        return;
-    QString name = QString::fromStdString(documentName);
-    for (QChar& c : name)
+QString Text(unsigned id) {
+    return QString::fromStdString(platform::LoadText(id));
+}
+
+// A recording's file name without its extension, safe as a file name.
+std::string Stem(const records::CECGContentsData& record) {
+    std::string name = std::filesystem::path(record.GetFileName()).stem().string();
+    for (char& c : name)
         if (c == '/' || c == ':')
             c = '_';
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(platform::DocumentsFolder()) + "/" + name +
-                              ".pdf");
+    return name;
+}
+
+// Without a printer the job goes to a PDF file the person names, proposed
+// in the Documents folder after the recordings. A file that exists is
+// replaced only when they say so. Empty when they cancel.
+std::string ChoosePdfTarget(QWidget* parent, const PrintChoosers& choose,
+                            std::span<const records::CECGContentsData* const> list,
+                            platform::IUserPrompts* prompts) {
+    const QString suggested = QString::fromStdString(
+        (std::filesystem::path(platform::DocumentsFolder()) / PdfFileName(list)).string());
+    QString chosen = choose.pdfFile ? choose.pdfFile(suggested, parent) : QString();
+    if (chosen.isEmpty())
+        return {};
+    if (!chosen.endsWith(kPdfSuffix, Qt::CaseInsensitive))
+        chosen += kPdfSuffix;
+    const std::string path = chosen.toStdString();
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        if (prompts == nullptr ||
+            prompts->Ask(platform::LoadText(kTextSavePdf),
+                         platform::FormatText(platform::LoadText(kTextReplacePdf), {path}),
+                         platform::PromptForm::YesNo) != platform::kIdOk)
+            return {};
+    }
+    return path;
 }
 
 class PrintingScope {
@@ -64,8 +98,26 @@ bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+QString ChoosePdfFile(const QString& suggested, QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, Text(kTextSavePdf), suggested, Text(kTextPdfFilter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+bool PrintChoosers::HasPrinter() {
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+std::string PdfFileName(std::span<const records::CECGContentsData* const> records) {
+    std::string name;
+    if (!records.empty() && records.front() != nullptr)
+        name = Stem(*records.front());
+    if (records.size() > 1 && records.back() != nullptr)
+        name += " - " + Stem(*records.back());
+    return (name.empty() ? platform::LoadText(kTextProgramTitle) : name) + kPdfSuffix;
+}
+
 bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrintManager& manager,
-                  const PrinterChooser& choose) {
+                  const PrintChoosers& choose) {
     // The job holds its records: a refill of the list meanwhile (a window
     // refreshing it) cannot pull them away.
     const app::CECGFramework::RecordList held = framework.PrintList();
@@ -82,7 +134,11 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(QString::fromStdString(documentName));
-    OfferPdfFile(printer, documentName);
+    // Without a printer the job is a PDF file from the start, so it is a
+    // printer that can be used.
+    const bool toPdf = !choose.hasPrinter || !choose.hasPrinter();
+    if (toPdf)
+        printer.setOutputFormat(QPrinter::PdfFormat);
     // The settings' paper is the dialog's first choice; a setting that names
     // no paper leaves the printer's own.
     if (options.printerPaper != app::kPrinterPaperUntouched)
@@ -94,8 +150,14 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
                                  platform::MessageIcon::Exclamation);
         return false;
     }
-    if (!choose(printer, parent))
+    if (toPdf) {
+        const std::string path = ChoosePdfTarget(parent, choose, list, framework.GetPrompts());
+        if (path.empty())
+            return false;
+        printer.setOutputFileName(QString::fromStdString(path));
+    } else if (!choose.printer || !choose.printer(printer, parent)) {
         return false;
+    }
 
     paint::CPagedTarget target(printer);
     if (!target.IsOpen()) {
@@ -113,6 +175,13 @@ bool PrintRecords(QWidget* parent, app::CECGFramework& framework, render::CPrint
     manager.PrintRecords(
         target, list, paint::OnPaper(options, paint::PaperSizeOf(printer.pageLayout().pageSize())),
         framework.GetSensitivity());
+    if (toPdf) {
+        if (platform::IUserPrompts* prompts = framework.GetPrompts())
+            prompts->Ask(platform::LoadText(kTextSavePdf),
+                         platform::FormatText(platform::LoadText(kTextPdfSaved),
+                                              {printer.outputFileName().toStdString()}),
+                         platform::PromptForm::OneOk);
+    }
     return true;
 }
 

@@ -194,6 +194,14 @@ void CSinora2View::keyPressEvent(QKeyEvent* event) {
         emit OpenSelected();
         return;
     }
+    // Space marks the focused recording for printing, or clears its mark,
+    // as a click on the mark's box does.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (records::CECGContentsData* record = m_model.Record(currentIndex()))
+            m_framework.Records().ToggleMark(*record);
+        event->accept();
+        return;
+    }
     QListView::keyPressEvent(event);
 }
 

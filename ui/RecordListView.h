@@ -1,7 +1,8 @@
 // The record list of the main window: one column of thumbnails of the
 // store's records, newest names first. It follows the store (a refill, a
-// changed record), keeps the framework's selection, toggles print marks and
-// asks for records to be opened.
+// changed record), keeps the framework's selection, toggles print marks (a
+// click on the mark, Space on the focused record) and asks for records to be
+// opened.
 #pragma once
 
 #include "records/RecordStore.h"

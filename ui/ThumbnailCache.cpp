@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace ui {
@@ -34,9 +35,26 @@ CThumbnailCache::CThumbnailCache() : m_preview(kPixelsPerMm, kPixelsPerMm) {
 }
 
 int CThumbnailCache::Capacity() const {
-    const qsizetype bytes = std::max<qsizetype>(1, qsizetype{m_size.width()} * m_size.height() * 2);
+    const QSize pixels = DevicePixelSize();
+    const qsizetype bytes = std::max<qsizetype>(1, qsizetype{pixels.width()} * pixels.height() * 4);
     const int byBytes = static_cast<int>(std::max<qsizetype>(1, kMaxBytes / bytes));
     return m_nLimit > 0 ? std::min(m_nLimit, byBytes) : byBytes;
+}
+
+QSize CThumbnailCache::DevicePixelSize() const {
+    return QSize(static_cast<int>(std::ceil(m_size.width() * m_dRatio)),
+                 static_cast<int>(std::ceil(m_size.height() * m_dRatio)));
+}
+
+void CThumbnailCache::SetDevicePixelRatio(double ratio) {
+    // A ratio from a screen that reports nonsense draws as on a plain one.
+    if (!(ratio >= 1.0 && ratio <= 8.0))
+        ratio = 1.0;
+    if (ratio == m_dRatio)
+        return;
+    m_dRatio = ratio;
+    m_images.clear();
+    Clear();
 }
 
 const QImage& CThumbnailCache::Thumbnail(records::CECGContentsData& record) {
@@ -47,7 +65,7 @@ const QImage& CThumbnailCache::Thumbnail(records::CECGContentsData& record) {
     if (Count() >= Capacity())
         Clear();
     if (m_nCount == static_cast<int>(m_images.size()))
-        m_images.emplace_back(m_size, QImage::Format_RGB16);
+        m_images.emplace_back();
     QImage& image = m_images[static_cast<std::size_t>(m_nCount)];
     Draw(record, image);
     record.SetImageSlot(m_nCount++);
@@ -69,11 +87,14 @@ void CThumbnailCache::Clear() {
 }
 
 void CThumbnailCache::Draw(records::CECGContentsData& record, QImage& image) {
-    if (m_scratch.size() != m_size)
-        m_scratch = QImage(m_size, QImage::Format_RGB32);
-    m_scratch.fill(Qt::white);
-    DrawInto(record, m_scratch);
-    image = m_scratch.convertToFormat(QImage::Format_RGB16);
+    // The slot's image is reused as it is; only a new ratio makes a new one.
+    // Full colour: the trace's smoothed edges band in fewer bits.
+    if (image.size() != DevicePixelSize() || image.format() != QImage::Format_RGB32) {
+        image = QImage(DevicePixelSize(), QImage::Format_RGB32);
+        image.setDevicePixelRatio(m_dRatio);
+    }
+    image.fill(Qt::white);
+    DrawInto(record, image);
 }
 
 void CThumbnailCache::DrawInto(records::CECGContentsData& record, QImage& target) {

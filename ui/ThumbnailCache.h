@@ -1,6 +1,7 @@
 // The record list's thumbnails: drawn by one preview paper when the list
-// first shows a record, kept in slots until the cache is full, then all
-// dropped at once and drawn again as records come into view.
+// first shows a record, at the screen's pixel ratio, kept in slots until the
+// cache is full, then all dropped at once and drawn again as records come
+// into view.
 #pragma once
 
 #include "app/GraphOption.h"
@@ -21,8 +22,11 @@ namespace ui {
 class CThumbnailCache {
 public:
     // The cache never holds more than this many bytes of images, whatever
-    // the slot limit: a thumbnail is four thousand pixels wide.
-    static constexpr qsizetype kMaxBytes = 32 * 1024 * 1024;
+    // the slot limit or the pixel ratio: a thumbnail is four thousand
+    // logical pixels wide, four times as many pixels at ratio 2. At ratio 2
+    // it still holds more thumbnails than a screen shows, so scrolling does
+    // not draw each of them again and again.
+    static constexpr qsizetype kMaxBytes = 128 * 1024 * 1024;
 
     CThumbnailCache();
 
@@ -35,7 +39,12 @@ public:
     // forgets its slot.
     void SetForgetAll(std::function<void()> forgetAll) { m_forgetAll = std::move(forgetAll); }
 
+    // The size in logical pixels, whatever the pixel ratio.
     QSize ThumbnailSize() const { return m_size; }
+    // Device pixels per logical pixel of the screen the list is on; a new
+    // ratio drops every image, which is drawn again at the new one.
+    void SetDevicePixelRatio(double ratio);
+    double DevicePixelRatio() const { return m_dRatio; }
     // The effective number of slots.
     int Capacity() const;
     int Count() const { return m_nCount; }
@@ -52,6 +61,7 @@ public:
 private:
     void Draw(records::CECGContentsData& record, QImage& image);
     void DrawInto(records::CECGContentsData& record, QImage& target);
+    QSize DevicePixelSize() const;
 
     render::CPreviewPaper m_preview;
     std::array<app::COLORREF, app::kColourCount> m_colours{};
@@ -59,7 +69,7 @@ private:
     // Images once drawn stay allocated for reuse; the first m_nCount hold
     // thumbnails.
     std::vector<QImage> m_images;
-    QImage m_scratch;
+    double m_dRatio = 1.0;
     int m_nCount = 0;
     int m_nLimit = 0;
     int m_nDrawn = 0;

@@ -3,6 +3,7 @@
 #include "ui/RecordListModel.h"
 #include "ui/ThumbnailCache.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 
 namespace ui {
@@ -11,6 +12,20 @@ namespace {
 
 constexpr QColor kSelectionBlue{0, 120, 215};
 constexpr int kFramePen = 3;
+
+// The record the keys act on (Space marks it) is outlined with a dashed
+// line just outside the selection frame, so it shows with or without one.
+void DrawFocus(QPainter* painter, const QRect& icon) {
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    QPen pen(kSelectionBlue, 1, Qt::DashLine);
+    pen.setDashPattern({3, 2});
+    painter->setPen(pen);
+    painter->drawRect(
+        QRect(QPoint(icon.left() + 2, icon.top()),
+              QPoint(icon.left() + icon.width() + 3, icon.top() + icon.height() + 3)));
+    painter->restore();
+}
 
 } // namespace
 
@@ -34,7 +49,12 @@ void CThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (record == nullptr)
         return;
     const QRect icon = IconRect(option.rect.topLeft());
+    // The list draws on the screen it is on: a move to a denser one draws
+    // the thumbnails again at its ratio.
+    m_cache.SetDevicePixelRatio(painter->device()->devicePixelRatio());
     painter->drawImage(icon.topLeft() + QPoint(kImageLeft, kImageTop), m_cache.Thumbnail(*record));
+    if (option.state & QStyle::State_HasFocus)
+        DrawFocus(painter, icon);
     if (!(option.state & QStyle::State_Selected))
         return;
     // The frame's outer line in the background colour first, so the blue

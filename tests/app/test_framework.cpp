@@ -120,6 +120,27 @@ TEST_F(FrameworkWindows, TheMainWindowIsInFrontWhenNoRecordWindowIsActive) {
     EXPECT_EQ(framework.GetFrontWindow(), &main);
 }
 
+TEST_F(FrameworkWindows, AWindowOpenedByAnOperationBecomesTheFrontWindow) {
+    FakeWindow opened{framework, KeyOf("/data/c.ecg")};
+    FakeWindow later{framework, KeyOf("/data/d.ecg")};
+    {
+        const app::CBusyScope busy(framework);
+        ASSERT_EQ(framework.GetFrontWindow(), &main);
+        ASSERT_TRUE(framework.RegisterWindow(opened));
+        EXPECT_EQ(framework.GetFrontWindow(), &opened);
+        // A refused twin takes nothing.
+        FakeWindow twin{framework, opened.Key()};
+        EXPECT_FALSE(framework.RegisterWindow(twin));
+        EXPECT_EQ(framework.GetFrontWindow(), &opened);
+    }
+    EXPECT_EQ(framework.GetFrontWindow(), nullptr);
+    // Outside an operation there is no front window to take.
+    ASSERT_TRUE(framework.RegisterWindow(later));
+    EXPECT_EQ(framework.GetFrontWindow(), nullptr);
+    framework.UnregisterWindow(opened);
+    framework.UnregisterWindow(later);
+}
+
 TEST_F(FrameworkWindows, AWindowBroughtForwardDuringAnOperationIsLetThroughAlone) {
     {
         const app::CBusyScope busy(framework);

@@ -32,6 +32,15 @@ protected:
     }
 
     static bool IsInk(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+    // A "W" 40 units tall, placed in `rc` as `format` says.
+    static void DrawW(QPainterDC& dc, const RECT& rc, unsigned format) {
+        render::LOGFONT font;
+        font.lfFaceName = "Segoe UI";
+        font.lfHeight = 40;
+        dc.SelectFont(font);
+        dc.DrawText("W", rc, format);
+    }
 };
 
 TEST_F(QPainterDCTest, LineLeavesInkOnlyWhereDrawn) {
@@ -110,11 +119,7 @@ TEST_F(QPainterDCTest, TextAlignsInItsRectangle) {
         {
             QPainter painter(&image);
             QPainterDC dc(painter, false);
-            render::LOGFONT font;
-            font.lfFaceName = "Segoe UI";
-            font.lfHeight = 40;
-            dc.SelectFont(font);
-            dc.DrawText("W", RECT{0, 0, 300, 300}, c.format);
+            DrawW(dc, RECT{0, 0, 300, 300}, c.format);
         }
         int left = 300, top = 300, right = -1, bottom = -1;
         for (int y = 0; y < 300; ++y) {
@@ -200,6 +205,40 @@ TEST_F(QPainterDCTest, BitmapsComeFromArtworkSvgFilesAndMissingOnesDrawNothing) 
     }
     EXPECT_TRUE(IsInk(image, 25, 25));
     EXPECT_FALSE(IsInk(image, 75, 75));
+}
+
+// An image for a denser screen is measured in logical pixels: a paper lays
+// out on it as on the plain image, with text of the same size, drawn with
+// twice the pixels each way.
+TEST_F(QPainterDCTest, AnImageWithAPixelRatioIsMeasuredInLogicalPixels) {
+    auto draw = [](QImage& image) {
+        QPainter painter(&image);
+        QPainterDC dc(painter, false);
+        DrawW(dc, RECT{0, 0, dc.GetDeviceCaps(render::HORZRES), 100},
+              render::DT_RIGHT | render::DT_TOP);
+        return dc.GetDeviceCaps(render::HORZRES);
+    };
+    auto inkBox = [](const QImage& image) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (IsInk(image, x, y))
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    QImage plain = WhiteImage(300, 100);
+    QImage dense = WhiteImage(600, 200);
+    dense.setDevicePixelRatio(2.0);
+    EXPECT_EQ(DeviceCapsOf(dense).nHorzRes, 300);
+    EXPECT_EQ(DeviceCapsOf(dense).nVertRes, 100);
+    EXPECT_EQ(draw(plain), 300);
+    EXPECT_EQ(draw(dense), 300);
+    const QRect one = inkBox(plain);
+    const QRect two = inkBox(dense);
+    ASSERT_FALSE(one.isEmpty());
+    EXPECT_NEAR(two.width(), 2 * one.width(), 4);
+    EXPECT_NEAR(two.height(), 2 * one.height(), 4);
+    EXPECT_NEAR(two.right(), 2 * one.right(), 4);
 }
 
 } // namespace

@@ -229,5 +229,37 @@ TEST_F(WavePaperTest, OnlyPageStaysWhenPagingAndAnEmptyRecordDoesNotSpoilTheNext
     EXPECT_FALSE(TraceLines(dc).empty());
 }
 
+// At a low sampling rate the recording needs more strips than a page holds:
+// the sheet pages on with its grid, and a page kept from a longer recording
+// is no page of a shorter one.
+TEST_F(WavePaperTest, ARecordingLongerThanOnePagePagesOnWithItsGrid) {
+    records::RecordFields fields;
+    fields.sampleRate = 50; // 4375 samples: 87.5 s, 13 strips of 7 s
+    const auto slow = MakeRecord(folder, "slow.ecg", 4375, fields);
+    Open(slow.get(), 100);
+    ASSERT_EQ(paper.GetPageCount(), 3);
+    const int stripsOnPage[] = {5, 5, 3};
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_EQ(paper.GetCurrentPage(), page);
+        EXPECT_EQ(paper.GetPageStripCount(), stripsOnPage[page]) << page;
+        // The rows of every page are those of the first.
+        EXPECT_EQ(paper.GetPageStripRect(0), (RECT{200, -1048, 1950, -1348})) << page;
+        EXPECT_FALSE(TraceLines(dc).empty()) << page;
+        // The grid: hundreds of lines besides the trace's.
+        EXPECT_GT(dc.OfKind(Primitive::kLine).size(), TraceLines(dc).size() + 100) << page;
+        paper.NextPage();
+        Repaint(dc);
+    }
+    EXPECT_EQ(paper.GetCurrentPage(), 2);
+    EXPECT_EQ(paper.GetPageStripRect(3), (RECT{}));
+
+    const auto short_ = MakeRecord(folder, "short.ecg", 875);
+    paper.SetData(short_.get());
+    Repaint(dc);
+    EXPECT_EQ(paper.GetPageCount(), 1);
+    EXPECT_EQ(paper.GetCurrentPage(), 0);
+    EXPECT_FALSE(TraceLines(dc).empty());
+}
+
 } // namespace
 } // namespace render

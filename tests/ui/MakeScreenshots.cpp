@@ -1,7 +1,8 @@
 // Draws the pictures of the windows shown in the README: the main window,
 // a wave window and the memo dialog, offscreen on a data folder of
-// simulator recordings, in English and in Japanese.
-// Usage: rhythmora-screenshots <output folder>
+// simulator recordings, in English and in Japanese; with --scale2 once more
+// in English on a screen of pixel ratio 2 (names ending in -2x).
+// Usage: rhythmora-screenshots <output folder> [--scale2]
 #include "app/ECGFramework.h"
 #include "app/Language.h"
 #include "app/StartUp.h"
@@ -69,11 +70,22 @@ bool Shoot(const std::string& folder, const char* language, const QString& out,
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: rhythmora-screenshots <output folder>\n");
+    const bool scale2 = argc == 3 && std::string(argv[2]) == "--scale2";
+    if (argc != 2 && !scale2) {
+        std::fprintf(stderr, "usage: rhythmora-screenshots <output folder> [--scale2]\n");
         return 2;
     }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // At ratio 2 the screen keeps the plain screen's 800 x 600 logical
+    // pixels, so the pictures differ only in their sharpness.
+    const testsupport::TempFolder screen;
+    if (scale2) {
+        const std::string config = screen.Write(
+            "screen.json", R"({"screens": [{"name": "shot", "x": 0, "y": 0, "width": 800,)"
+                           R"( "height": 600, "logicalDpi": 96, "dpr": 2}]})");
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     app::FixLocaleAndTimeZone();
     QApplication application(argc, argv);
     app::FixLocaleAndTimeZone();
@@ -81,6 +93,12 @@ int main(int argc, char* argv[]) {
     testsupport::WriteSimRecordings(data.Path(), 12, kNewest);
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
+    if (scale2) {
+        if (application.devicePixelRatio() != 2.0)
+            std::fprintf(stderr, "the screen's pixel ratio is %g, not 2\n",
+                         application.devicePixelRatio());
+        return Shoot(data.Path(), "en_US.UTF-8", out, "-2x") ? 0 : 1;
+    }
     const bool ok =
         Shoot(data.Path(), "en_US.UTF-8", out, "") && Shoot(data.Path(), "ja_JP.UTF-8", out, "-ja");
     return ok ? 0 : 1;

@@ -37,6 +37,8 @@ constexpr unsigned kTextNotSaved = 62407;
 constexpr int kMargin = 20;
 // Room for a typical home-folder path without scrolling the edit box.
 constexpr int kMinFolderWidth = 420;
+// The line edit's frame and inner margins around its text.
+constexpr int kFolderFrame = 12;
 
 QString BrowseForFolder(QWidget* owner, const QString& start) {
     return QFileDialog::getExistingDirectory(owner, ToQt(platform::LoadText(kTextBrowseTitle)),
@@ -123,11 +125,20 @@ void CSetupDlg::InitDialog() {
     StylePrimary(m_pOk);
     StyleSecondary(m_pCancel);
     StyleSecondary(m_pBrowse);
-    m_pFolder->setText(ToQt(m_options.dirHdd));
-    // The start of a long path says most about where it lies.
-    m_pFolder->setCursorPosition(0);
     adjustSize();
+    ShowFolder(ToQt(m_options.dirHdd));
     m_pBrowse->setFocus();
+}
+
+// A long path is shortened in its middle: its start says where it lies, its
+// end which folder it is. The whole path is the tooltip.
+void CSetupDlg::ShowFolder(const QString& folder) {
+    m_strFolder = folder;
+    const QMargins margins = m_pFolder->textMargins();
+    const int room = m_pFolder->width() - margins.left() - margins.right() - kFolderFrame;
+    m_pFolder->setText(m_pFolder->fontMetrics().elidedText(folder, Qt::ElideMiddle, room));
+    m_pFolder->setToolTip(folder);
+    m_pFolder->setCursorPosition(0);
 }
 
 int CSetupDlg::DoModal() {
@@ -136,19 +147,18 @@ int CSetupDlg::DoModal() {
 }
 
 void CSetupDlg::OnBrowse() {
-    QString chosen = m_chooseFolder(this, m_pFolder->text());
+    QString chosen = m_chooseFolder(this, m_strFolder);
     if (chosen.isEmpty()) {
         return;
     }
     if (!chosen.endsWith(QLatin1Char('/'))) {
         chosen += QLatin1Char('/');
     }
-    m_pFolder->setText(chosen);
-    m_pFolder->setCursorPosition(0);
+    ShowFolder(chosen);
 }
 
 void CSetupDlg::accept() {
-    const std::string folder = m_pFolder->text().toStdString();
+    const std::string folder = m_strFolder.toStdString();
     const app::FolderRefusal refusal = app::CheckDataFolder(folder, app::ReadDriveTable());
     if (refusal != app::FolderRefusal::kNone) {
         Prompts().ShowMessage(app::RefusalText(refusal), platform::MessageIcon::Exclamation);

@@ -53,12 +53,15 @@ private:
     void BuildControls();
     void InitDialog();
     void OnBrowse();
+    void ShowFolder(const QString& folder);
     platform::IUserPrompts& Prompts();
 
     app::CECGOptions& m_options;
     FolderChooser m_chooseFolder;
     platform::IUserPrompts* m_pPrompts = nullptr;
     CWindowPrompts m_windowPrompts;
+    // The data folder as chosen; the line edit may show it shortened.
+    QString m_strFolder;
     QLineEdit* m_pFolder = nullptr;
     CCommonButton* m_pBrowse = nullptr;
     CCommonButton* m_pOk = nullptr;

@@ -36,14 +36,14 @@ namespace {
 constexpr unsigned kTextDataNotFound = 51012;
 constexpr unsigned kTextDeleteQuestion = 51014;
 constexpr unsigned kTextWriteError = 51017;
-constexpr unsigned kTextAverageHeartRate = 62092;
 constexpr const char* kDeleteHeading = "データ削除";
 constexpr const char* kSensitivityCaption = "感度：";
 constexpr int kFontFrame = 0;
-constexpr int kLowestHeartRate = 30;
-constexpr int kHighestHeartRate = 200;
 constexpr QSize kScaleIconSize{24, 24};
 constexpr int kScaleBarHeight = 48;
+constexpr const char* kFocusedListStyle =
+    "QComboBox:focus { border: 2px solid rgb(0, 120, 215); border-radius: 3px;"
+    " padding: 1px 4px; }";
 
 const std::vector<CCommandFrame::Popup>& WaveMenu() {
     static const std::vector<CCommandFrame::Popup> menu{
@@ -201,6 +201,11 @@ void CWaveFrame::CreateActions() {
     Action(kCmdZoomSmall)->setShortcuts(ctrl(Qt::Key_1));
     Action(kCmdZoomStandard)->setShortcuts(ctrl(Qt::Key_2));
     Action(kCmdZoomLarge)->setShortcuts(ctrl(Qt::Key_3));
+    // The sensitivities have keys of their own, so the paper keeps the
+    // focus while they change.
+    Action(kCmdSensitivity20)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_1));
+    Action(kCmdSensitivity10)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_2));
+    Action(kCmdSensitivity5)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_3));
 
     AddCommand(kCmdPreviousPage, "Previous page", {QKeySequence(Qt::CTRL | Qt::Key_PageUp)});
     AddCommand(kCmdNextPage, "Next page", {QKeySequence(Qt::CTRL | Qt::Key_PageDown)});
@@ -243,6 +248,9 @@ void CWaveFrame::CreateToolBars() {
     for (const char* item : kSensitivityItems)
         m_pSensitivity->addItem(QString::fromUtf8(item));
     m_pSensitivity->setFocusPolicy(Qt::StrongFocus);
+    // The style draws no focus on a list that cannot be typed in; the keys
+    // act on it only while it has the focus, so it says so.
+    m_pSensitivity->setStyleSheet(kFocusedListStyle);
     m_pSensitivityLabel->setBuddy(m_pSensitivity);
     m_pScaleBar->addWidget(m_pSensitivityLabel);
     m_pScaleBar->addWidget(m_pSensitivity);
@@ -266,11 +274,6 @@ void CWaveFrame::ApplyButtonTexts() {
 void CWaveFrame::UpdateStatus() {
     auto texts = app::StatusPaneTexts(*m_pRecord);
     texts[1] = app::kDeviceModel;
-    const int rate = m_pRecord->GetHeartRate();
-    texts[2] =
-        rate >= kLowestHeartRate && rate <= kHighestHeartRate
-            ? platform::FormatText(platform::LoadText(kTextAverageHeartRate), {std::int64_t{rate}})
-            : std::string("--");
     SetStatusTexts(texts);
 }
 
@@ -404,7 +407,7 @@ void CWaveFrame::PrintRecord() {
     // Every wave window's paper leaves its sensitivity in the framework
     // when it draws; the print takes this window's.
     m_framework.SetSensitivity(m_pView->Paper().GetSensitivity());
-    PrintRecords(this, m_framework, PrintManager(), Chooser());
+    PrintRecords(this, m_framework, PrintManager(), Choosers());
     m_framework.ClearPrint();
 }
 

@@ -6,11 +6,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -23,6 +25,7 @@ constexpr int kSheetHeight = 2970;
 constexpr double kUnitsAcrossScreen = 3200.0;
 constexpr int kOpeningZoom = 150;
 constexpr int kWheelNotch = 120;
+constexpr int kFocusLine = 2;
 
 QColor FromColorRef(app::COLORREF colour) {
     return QColor(render::GetRValue(colour), render::GetGValue(colour), render::GetBValue(colour));
@@ -57,6 +60,7 @@ void CWaveView::SetRecord(const records::CECGContentsData& record) {
     m_paper.SetData(&record);
     UpdateMemo();
     UpdateScrollSizes();
+    ShowTrace();
     viewport()->update();
 }
 
@@ -83,6 +87,7 @@ void CWaveView::UpdateMemo() {
 void CWaveView::SetZoom(int percent) {
     m_paper.SetZoom(percent);
     UpdateScrollSizes();
+    ShowTrace();
     viewport()->update();
 }
 
@@ -103,12 +108,14 @@ void CWaveView::PreviousPage() {
     m_paper.PreviousPage();
     viewport()->update();
     ScrollToTop();
+    ShowTrace();
 }
 
 void CWaveView::NextPage() {
     m_paper.NextPage();
     viewport()->update();
     ScrollToTop();
+    ShowTrace();
 }
 
 void CWaveView::ScrollLines(int lines) {
@@ -117,8 +124,19 @@ void CWaveView::ScrollLines(int lines) {
         bar->setValue(bar->value() + lines * m_sizeLine.height());
 }
 
+// Past the end of the sheet the keys go on along the recording: the next
+// page from its trace, or the previous one from its foot.
 void CWaveView::ScrollPages(int pages) {
     QScrollBar* bar = verticalScrollBar();
+    if (pages > 0 && bar->value() >= bar->maximum() && HasNextPage()) {
+        NextPage();
+        return;
+    }
+    if (pages < 0 && bar->value() <= bar->minimum() && HasPreviousPage()) {
+        PreviousPage();
+        bar->setValue(bar->maximum());
+        return;
+    }
     if (bar->maximum() > bar->minimum())
         bar->setValue(bar->value() + pages * m_sizePage.height());
 }
@@ -131,6 +149,29 @@ void CWaveView::ScrollColumns(int columns) {
 
 void CWaveView::ScrollToTop() {
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
+void CWaveView::LayOut() {
+    const int zoom = m_paper.GetZoom();
+    m_paper.SetContents(0, 0, -(zoom * kSheetWidth / 100), -(zoom * kSheetHeight / 100));
+}
+
+void CWaveView::ShowTrace() {
+    LayOut();
+    if (m_paper.GetPageStripCount() == 0)
+        return;
+    const double pixelsPerUnit = ScreenWidth() / kUnitsAcrossScreen;
+    const render::RECT first = m_paper.GetPageStripRect(0);
+    const render::RECT wave = m_paper.GetAreaRect(render::CPrintPaper::kAreaWaveform);
+    QScrollBar* down = verticalScrollBar();
+    const int top = static_cast<int>(-first.top * pixelsPerUnit);
+    const int bottom = static_cast<int>(-first.bottom * pixelsPerUnit);
+    if (top < down->value() + viewport()->height() && bottom > down->value())
+        return;
+    // From just above the calibration pulse, so the scale reads with it.
+    const int margin = m_sizeLine.height() / 2;
+    down->setValue(static_cast<int>(-wave.top * m_paper.GetZoom() / 100.0 * pixelsPerUnit) -
+                   margin);
 }
 
 int CWaveView::ScreenWidth() const {
@@ -183,11 +224,16 @@ void CWaveView::paintEvent(QPaintEvent*) {
         return;
     // The paper takes its scale from the device it draws on, so it draws on
     // tiles as wide as the screen, side by side for a view wider than that.
+    // A tile has the screen's pixel ratio, so the paper is as large as at
+    // ratio 1 and as sharp as the screen allows.
     const int tileWidth = ScreenWidth();
+    const qreal ratio = std::max<qreal>(1.0, viewport()->devicePixelRatio());
     const QColor background = FromColorRef(m_graph.colours[app::kColourBackground]);
     QPainter target(viewport());
     for (int left = 0; left < shown.width(); left += tileWidth) {
-        QImage tile(tileWidth, shown.height(), QImage::Format_RGB32);
+        QImage tile(static_cast<int>(std::ceil(tileWidth * ratio)),
+                    static_cast<int>(std::ceil(shown.height() * ratio)), QImage::Format_RGB32);
+        tile.setDevicePixelRatio(ratio);
         tile.fill(background);
         {
             QPainter painter(&tile);
@@ -195,10 +241,9 @@ void CWaveView::paintEvent(QPaintEvent*) {
             painter.translate(-(horizontalScrollBar()->value() + left),
                               -verticalScrollBar()->value());
             paint::QPainterDC dc(painter, false);
-            const int zoom = m_paper.GetZoom();
             m_paper.SetTextMeasure(dc.Measure());
             m_paper.SetDC(&dc);
-            m_paper.SetContents(0, 0, -(zoom * kSheetWidth / 100), -(zoom * kSheetHeight / 100));
+            LayOut();
             m_paper.ApplyGraphOptions(m_graph.colours);
             m_paper.Draw();
             m_paper.SetDC(nullptr);
@@ -206,6 +251,24 @@ void CWaveView::paintEvent(QPaintEvent*) {
         }
         target.drawImage(left, 0, tile);
     }
+    // The keys act on the paper only while it has the focus: say so.
+    if (hasFocus()) {
+        target.setPen(QPen(palette().color(QPalette::Highlight), kFocusLine));
+        target.setBrush(Qt::NoBrush);
+        target.drawRect(QRectF(QPointF(0, 0), QSizeF(shown))
+                            .adjusted(kFocusLine / 2.0, kFocusLine / 2.0, -kFocusLine / 2.0,
+                                      -kFocusLine / 2.0));
+    }
+}
+
+void CWaveView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CWaveView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace ui

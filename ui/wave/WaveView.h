@@ -33,14 +33,16 @@ public:
     const render::CWavePaper& Paper() const { return m_paper; }
     void SetZoom(int percent);
     void SetSensitivity(int index);
-    // Page changes of the paper; the view goes back to the top.
+    // Page changes of the paper; the view goes back to the top, or to the
+    // trace when the top shows none of it.
     void PreviousPage();
     void NextPage();
     bool HasPreviousPage() const;
     bool HasNextPage() const;
 
     // Scrolling in pixels of the view: lines and pages down (negative: up),
-    // and columns of line width to the right (negative: left).
+    // and columns of line width to the right (negative: left). Pages go on
+    // to the paper's next or previous page past the sheet's end.
     void ScrollLines(int lines);
     void ScrollPages(int pages);
     void ScrollColumns(int columns);
@@ -55,6 +57,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Pixels across the screen the view is on: the paper scales with the
@@ -62,6 +66,11 @@ private:
     int ScreenWidth() const;
     // Scroll extents from the paper at the current zoom.
     void UpdateScrollSizes();
+    // Lays the paper out at the current zoom for the record and page.
+    void LayOut();
+    // Scrolls to the first strip of the page when the view shows none of
+    // it, so a window opens and zooms with its trace in sight.
+    void ShowTrace();
 
     app::CECGFramework& m_framework;
     render::CWavePaper m_paper;

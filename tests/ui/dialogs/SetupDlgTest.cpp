@@ -180,4 +180,28 @@ TEST_F(SetupDlgTest, AClosedBrowserLeavesTheFolderAndEnterOnOkTakesIt) {
     EXPECT_EQ(m_options.dirHdd, m_strOld);
 }
 
+// A path too long for the field is shortened in its middle, its start and
+// end kept and the whole path as the tooltip; the whole path is taken.
+TEST_F(SetupDlgTest, ALongPathShowsItsStartAndEndAndIsTakenWhole) {
+    std::string deep = m_strNew;
+    // Within the longest folder the settings take.
+    for (int i = 0; i < 6; ++i)
+        deep += "/recordings of the clinic " + std::to_string(i);
+    ASSERT_LT(deep.size(), 200u);
+    std::filesystem::create_directories(deep);
+    const int answer = RunModal(m_dialog, [&] {
+        Browse(deep);
+        const auto* field = Control<QLineEdit>(&m_dialog, CSetupDlg::kIdFolderEdit);
+        const QString shown = field->text();
+        EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(QString::fromStdString(m_strNew.substr(0, 8))));
+        EXPECT_TRUE(shown.endsWith("clinic 5/")) << shown.toStdString();
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->width());
+        EXPECT_EQ(field->toolTip().toStdString(), deep + "/");
+        Click(kIdOk);
+    });
+    EXPECT_EQ(answer, kIdOk);
+    EXPECT_EQ(m_options.dirHdd, deep + "/");
+}
+
 } // namespace

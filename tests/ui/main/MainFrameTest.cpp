@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StatusBarShowsTheOneSelectedRecord) {
     for (int pane = 0; pane < 4; ++pane)
         EXPECT_EQ(frame->StatusText(pane).toStdString(), expected[pane]) << pane;
     EXPECT_EQ(frame->StatusText(1), "Model: VTQ-7700S");
-    EXPECT_EQ(frame->StatusText(2), "--");
+    EXPECT_EQ(frame->StatusText(2), "-- bpm");
 
     Select({0, 1});
     for (int pane = 0; pane < 4; ++pane)

@@ -1,6 +1,7 @@
 // The main window's print command: which records it prints (selected,
 // marked, or asked), the refusals, and the job it makes: one PDF page per
 // record, named after the first.
+#include "platform/KnownFolders.h"
 #include "platform/NamedLock.h"
 #include "support/AppLogCapture.h"
 #include "support/PdfRaster.h"
@@ -9,10 +10,15 @@
 #include "ui/wave/RecordWindows.h"
 #include "ui/wave/WaveFixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -255,6 +261,108 @@ TEST_F(PrintFlowTest, ARefillLeavesTheRecordsOfAJobAndAWaveWindowWhole) {
     EXPECT_EQ(&wave->Record(), shown.get());
     EXPECT_FALSE(wave->grab().isNull());
     EXPECT_EQ(wave->StatusText(0).isEmpty(), false);
+}
+
+// Without a printer the person names the PDF file: proposed in the
+// Documents folder after the recording or the batch, with one ".pdf"; a file
+// that exists is replaced only when they say so; they are told where it
+// went, and a cancel prints nothing.
+TEST_F(PrintFlowTest, WithoutAPrinterThePersonNamesThePdfFile) {
+    ui::CMainFrame& window = Open();
+    QString proposed;
+    QString answer;
+    window.SetPdfFileChooser([&](const QString& suggested, QWidget*) {
+        proposed = suggested;
+        return answer;
+    });
+    auto fileName = [&proposed] { return std::filesystem::path(proposed.toStdString()); };
+    const std::string saved = "The printout was saved as a PDF file:\n";
+
+    // One recording: named after it; the name typed without its extension
+    // gets it.
+    Select({0});
+    answer = QString::fromStdString(home.File("report"));
+    window.OnCommand(app::kCmdPrint);
+    EXPECT_EQ(fileName().filename(), "d2401030000_0003.pdf");
+    EXPECT_EQ(fileName().parent_path(), platform::DocumentsFolder());
+    pdf = home.File("report.pdf");
+    EXPECT_EQ(Pages(), 1);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, saved + pdf);
+
+    // A batch: named after its first and last recording, in the job's
+    // order (the folder's).
+    Mark("d2401010000_0001.ecg");
+    Mark("d2401030000_0003.ecg");
+    Select({});
+    answer = QString::fromStdString(home.File("batch.PDF"));
+    window.OnCommand(app::kCmdPrint);
+    EXPECT_EQ(fileName().filename(), "d2401030000_0003 - d2401010000_0001.pdf");
+    pdf = home.File("batch.PDF");
+    EXPECT_EQ(Pages(), 2);
+
+    // The same file again: asked first, kept on "no", replaced on "yes".
+    struct Case {
+        int answer;
+        int pages;
+    };
+    for (const Case c : {Case{platform::kIdCancel, 2}, Case{platform::kIdOk, 1}}) {
+        Mark("d2401010000_0001.ecg");
+        prompts.shown.clear();
+        prompts.answers = {c.answer};
+        window.OnCommand(app::kCmdPrint);
+        ASSERT_GE(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.shown[0].text, pdf + " already exists.\nReplace it?");
+        EXPECT_EQ(prompts.shown.size(), c.answer == platform::kIdOk ? 2u : 1u);
+        EXPECT_EQ(Pages(), c.pages) << c.answer;
+        Mark("d2401010000_0001.ecg");
+    }
+
+    // A cancelled file dialog prints nothing and says nothing.
+    std::filesystem::remove(pdf);
+    prompts.shown.clear();
+    answer.clear();
+    window.OnCommand(app::kCmdPrint);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(framework.IsPrinting());
+}
+
+// The file dialog itself opens on the proposed file and leaves the question
+// about a file that exists to the print, so it is asked once.
+TEST_F(PrintFlowTest, ThePdfFileDialogProposesTheNameAndDoesNotAskItself) {
+    const std::string existing = home.Write("old.pdf", "%PDF-1.4");
+    const QString proposed = QString::fromStdString(home.File("d2401030000_0003.pdf"));
+    QStringList shown;
+    bool dialogAsked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            dialogAsked = true;
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->reject();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            if (!shown.isEmpty()) {
+                // Still open after the answer: give up rather than hang.
+                dialog->reject();
+                return;
+            }
+            shown = dialog->selectedFiles();
+            dialog->selectFile(QString::fromStdString(existing));
+            // Accepted once this tick is over: a question it raises waits
+            // in a loop of its own, where the next ticks answer it.
+            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+        }
+    });
+    poll.start(5);
+    const QString chosen = ui::ChoosePdfFile(proposed, nullptr);
+    poll.stop();
+    EXPECT_EQ(shown, QStringList{proposed});
+    EXPECT_EQ(chosen.toStdString(), existing);
+    EXPECT_FALSE(dialogAsked);
 }
 
 } // namespace

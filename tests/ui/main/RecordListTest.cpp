@@ -8,7 +8,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -168,14 +170,91 @@ TEST_F(MainWindowTest, ThumbnailsAreDrawnOnlyForVisibleItems) {
 TEST_F(MainWindowTest, ThumbnailCacheIsBoundedWithoutALimit) {
     framework.GetOptions().maxImageListSize = 0;
     ui::CThumbnailCache cache;
-    const qsizetype bytes =
-        qsizetype{cache.ThumbnailSize().width()} * cache.ThumbnailSize().height() * 2;
-    EXPECT_GE(cache.Capacity(), 8);
-    EXPECT_LE(cache.Capacity() * bytes, ui::CThumbnailCache::kMaxBytes);
-    cache.SetLimit(100000);
-    EXPECT_LE(cache.Capacity() * bytes, ui::CThumbnailCache::kMaxBytes);
-    cache.SetLimit(3);
-    EXPECT_EQ(cache.Capacity(), 3);
+    // Four bytes a device pixel, at every pixel ratio.
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        cache.SetLimit(0);
+        cache.SetDevicePixelRatio(ratio);
+        const qsizetype bytes = qsizetype(std::ceil(cache.ThumbnailSize().width() * ratio)) *
+                                qsizetype(std::ceil(cache.ThumbnailSize().height() * ratio)) * 4;
+        // More than a screen shows, or scrolling draws them again and again.
+        EXPECT_GE(cache.Capacity(), 8) << ratio;
+        EXPECT_LE(cache.Capacity() * bytes, ui::CThumbnailCache::kMaxBytes) << ratio;
+        cache.SetLimit(100000);
+        EXPECT_LE(cache.Capacity() * bytes, ui::CThumbnailCache::kMaxBytes) << ratio;
+        cache.SetLimit(3);
+        EXPECT_EQ(cache.Capacity(), 3) << ratio;
+    }
+}
+
+// On a screen of pixel ratio 2 a thumbnail has twice the pixels each way
+// and the same logical size; it is drawn at that density, not enlarged:
+// its text and trace have detail finer than a logical pixel, and halved it
+// is the thumbnail of ratio 1.
+TEST_F(MainWindowTest, ThumbnailsAreDrawnAtTheScreensPixelRatio) {
+    auto record = std::make_shared<records::CECGContentsData>();
+    record->SetPath(AddRecord("d2401010000_0001.ecg", 1704412800, 0, 72));
+    ui::CThumbnailCache cache;
+    cache.SetFramework(&framework);
+    cache.SetColours(framework.GetOptions());
+    const QSize logical = cache.ThumbnailSize();
+
+    const QImage plain = cache.Thumbnail(*record);
+    EXPECT_EQ(plain.size(), logical);
+    EXPECT_EQ(plain.devicePixelRatio(), 1.0);
+
+    cache.SetDevicePixelRatio(2.0);
+    EXPECT_EQ(cache.Count(), 0);
+    const QImage dense = cache.Thumbnail(*record);
+    EXPECT_EQ(dense.size(), logical * 2);
+    EXPECT_EQ(dense.devicePixelRatio(), 2.0);
+    EXPECT_EQ(cache.Count(), 1);
+
+    // Aligned 2 x 2 blocks with ink: an enlarged picture has every such
+    // block of one colour.
+    int inked = 0;
+    int detailed = 0;
+    for (int y = 0; y + 1 < dense.height(); y += 2) {
+        for (int x = 0; x + 1 < dense.width(); x += 2) {
+            const QRgb a = dense.pixel(x, y), b = dense.pixel(x + 1, y), c = dense.pixel(x, y + 1),
+                       d = dense.pixel(x + 1, y + 1);
+            if (a == b && a == c && a == d && qGray(a) > 250)
+                continue;
+            ++inked;
+            if (a != b || a != c || a != d)
+                ++detailed;
+        }
+    }
+    ASSERT_GT(inked, 100);
+    EXPECT_GT(detailed, inked / 5);
+
+    const QImage halved = dense.scaled(logical, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage reference = plain.convertToFormat(QImage::Format_RGB32);
+    double difference = 0;
+    for (int y = 0; y < logical.height(); ++y)
+        for (int x = 0; x < logical.width(); ++x)
+            difference += std::abs(qGray(halved.pixel(x, y)) - qGray(reference.pixel(x, y)));
+    EXPECT_LT(difference / (logical.width() * logical.height()), 6.0);
+}
+
+TEST_F(MainWindowTest, SpaceTogglesThePrintMarkOfTheFocusedRecord) {
+    AddRecord("d2401010000_0001.ecg");
+    AddRecord("d2401020000_0002.ecg");
+    Open();
+    List().setFocus();
+    List().setCurrentIndex(List().model()->index(1, 0));
+    records::CECGContentsData* focused = List().Model().Record(1);
+    records::CECGContentsData* other = List().Model().Record(0);
+    int changes = 0;
+    QObject::connect(&List(), &ui::CSinora2View::MarksChanged, [&changes] { ++changes; });
+    for (const bool marked : {true, false}) {
+        QTest::keyClick(&List(), Qt::Key_Space);
+        EXPECT_EQ(focused->IsChecked(), marked);
+        EXPECT_FALSE(other->IsChecked());
+    }
+    EXPECT_EQ(changes, 2);
+    // Space moves neither the focus nor the selection.
+    EXPECT_EQ(List().currentIndex().row(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // where new windows go, and the registry the framework keeps of them.
 #include "ui/wave/WaveFixture.h"
 
+#include "app/BusyScope.h"
 #include "platform/ResourceText.h"
 
 #include <QStyle>
@@ -27,6 +28,26 @@ TEST_F(RecordWindowsTest, OpeningAnOpenRecordAgainRaisesItsWindow) {
     EXPECT_EQ(Frame(record), first);
     EXPECT_FALSE(first->isMinimized());
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(RecordWindowsTest, TheNewestWindowStaysInFrontWhileItsOperationRuns) {
+    auto& older = AddRecord("d2401010000_0001.ecg");
+    auto& newer = AddRecord("d2401010001_0002.ecg");
+    Select({&older});
+    ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(older)), 1);
+    QApplication::processEvents();
+    {
+        const app::CBusyScope busy(framework);
+        Select({&newer});
+        ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(newer)), 1);
+        ui::CWaveFrame* opened = Frame(newer);
+        EXPECT_EQ(framework.GetFrontWindow(), opened);
+        // Whatever comes forward meanwhile, the new window is put back in front.
+        Frame(older)->activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), opened);
+    }
+    EXPECT_EQ(QApplication::activeWindow(), Frame(newer));
 }
 
 TEST_F(RecordWindowsTest, MoreSelectedRecordsThanTheLimitOpenNothing) {

@@ -4,6 +4,7 @@
 #include "ui/wave/WaveFixture.h"
 
 #include "app/BusyScope.h"
+#include "support/FocusShown.h"
 
 #include "app/StatusTexts.h"
 #include "platform/ResourceText.h"
@@ -76,6 +77,7 @@ TEST_F(WaveFrameTest, KeysScrollByLinesAndPages) {
     ASSERT_GT(down->maximum(), view.PageSize().height());
     across->setValue(across->maximum() / 2);
     const int middle = across->value();
+    down->setValue(0);
 
     frame.OnCommand(kCmdPageDown);
     EXPECT_EQ(down->value(), view.PageSize().height());
@@ -97,20 +99,19 @@ TEST_F(WaveFrameTest, TheHeartRatePaneShowsOnlyPlausibleRates) {
         std::uint16_t rate;
         const char* pane;
     };
-    const Case cases[] = {{25, "--"}, {29, "--"}, {30, nullptr}, {200, nullptr}, {201, "--"}};
+    const Case cases[] = {
+        {25, "-- bpm"}, {29, "-- bpm"}, {30, "30 bpm"}, {200, "200 bpm"}, {201, "-- bpm"}};
     int number = 1;
     for (const Case& c : cases) {
         char name[32];
         std::snprintf(name, sizeof name, "d24010100%02d_%04d.ecg", number, number);
         ++number;
         ui::CWaveFrame& frame = OpenAlone(AddRecord(name, c.rate));
-        const std::string rate =
-            platform::FormatText(platform::LoadText(62092), {std::int64_t{c.rate}});
-        EXPECT_EQ(frame.StatusText(2).toStdString(), c.pane != nullptr ? c.pane : rate) << c.rate;
+        EXPECT_EQ(frame.StatusText(2).toStdString(), c.pane) << c.rate;
         EXPECT_EQ(frame.StatusText(1).toStdString(), app::kDeviceModel);
+        // The main window words it alike.
+        EXPECT_EQ(app::StatusPaneTexts(frame.Record())[2], c.pane) << c.rate;
     }
-    // The main window still tells the number of a rate the wave window hides.
-    EXPECT_NE(app::StatusPaneTexts(*owned.front())[2].find("25"), std::string::npos);
 }
 
 TEST_F(WaveFrameTest, TheSensitivityChosenInTheListIsPrinted) {
@@ -230,8 +231,9 @@ TEST_F(WaveFrameTest, AcceleratorsReachTheCommands) {
     frame.activateWindow();
     view.setFocus();
     QApplication::processEvents();
+    const int opening = view.verticalScrollBar()->value();
     QTest::keyClick(&view, Qt::Key_PageDown);
-    EXPECT_EQ(view.verticalScrollBar()->value(), view.PageSize().height());
+    EXPECT_EQ(view.verticalScrollBar()->value(), opening + view.PageSize().height());
     QTest::keyClick(&view, Qt::Key_3, Qt::ControlModifier);
     EXPECT_EQ(view.Paper().GetZoom(), 200);
     QTest::keyClick(&view, Qt::Key_1, Qt::ControlModifier | Qt::KeypadModifier);
@@ -248,6 +250,7 @@ TEST_F(WaveFrameTest, AcceleratorsReachTheCommands) {
 TEST_F(WaveFrameTest, TheWheelScrollsALineANotch) {
     ui::CWaveFrame& frame = OpenAlone(AddRecord("d2401010000_0001.ecg"));
     ui::CWaveView& view = frame.View();
+    view.verticalScrollBar()->setValue(0);
     auto turn = [&](int delta) {
         const QPointF at(10, 10);
         QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
@@ -296,8 +299,135 @@ TEST_F(WaveFrameTest, AWindowOpenedDuringAnOperationWaitsForIt) {
         Select({&record});
         ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(record)), 1);
         EXPECT_FALSE(Frame(record)->isEnabled());
+        Frame(record)->show();
+        QApplication::processEvents();
     }
-    EXPECT_TRUE(Frame(record)->isEnabled());
+    ui::CWaveFrame& frame = *Frame(record);
+    EXPECT_TRUE(frame.isEnabled());
+    // Its paper has the focus once the operation lets it go.
+    frame.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &frame.View());
+}
+
+// The part of the sheet the view shows, and where the first strip of the
+// page lies on it, in the view's pixels.
+struct Sight {
+    int top, bottom, stripTop, stripBottom;
+};
+Sight SightOf(ui::CWaveView& view) {
+    const render::CWavePaper& paper = view.Paper();
+    const double perUnit = view.TotalSize().height() / (paper.GetZoom() * 2970 / 100.0);
+    const render::RECT strip = paper.GetPageStripRect(0);
+    const int top = view.verticalScrollBar()->value();
+    return {top, top + view.viewport()->height(), static_cast<int>(-strip.top * perUnit),
+            static_cast<int>(-strip.bottom * perUnit)};
+}
+
+// A new window has the paper focused and its trace in sight at every zoom,
+// so the first keys move along the recording; Tab reaches the sensitivity
+// list and keys of their own choose the sensitivity.
+TEST_F(WaveFrameTest, ANewWindowFocusesThePaperWithItsTraceInSight) {
+    ui::CWaveFrame& frame = OpenAlone(AddRecord("d2401010000_0001.ecg"));
+    ui::CWaveView& view = frame.View();
+    frame.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &view);
+
+    // As it opens at 150 %, and after each zoom step.
+    for (const unsigned zoom : {0u, kCmdZoomSmall, kCmdZoomStandard, kCmdZoomLarge}) {
+        if (zoom != 0)
+            frame.OnCommand(zoom);
+        const Sight sight = SightOf(view);
+        EXPECT_LT(sight.stripTop, sight.bottom) << view.Paper().GetZoom();
+        EXPECT_GT(sight.stripBottom, sight.top) << view.Paper().GetZoom();
+    }
+
+    const int sensitivity = view.Paper().GetSensitivity();
+    const int opening = view.verticalScrollBar()->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(view.verticalScrollBar()->value(), opening + view.PageSize().height());
+    const int across = view.horizontalScrollBar()->value();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_GT(view.horizontalScrollBar()->value(), across);
+    EXPECT_EQ(view.Paper().GetSensitivity(), sensitivity);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &frame.SensitivityList());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &view);
+    struct Case {
+        Qt::Key key;
+        int sensitivity;
+    };
+    for (const Case c : {Case{Qt::Key_1, 0}, Case{Qt::Key_3, 2}, Case{Qt::Key_2, 1}}) {
+        QTest::keyClick(&view, c.key, Qt::AltModifier);
+        EXPECT_EQ(view.Paper().GetSensitivity(), c.sensitivity);
+        EXPECT_EQ(frame.SensitivityList().currentIndex(), c.sensitivity);
+        EXPECT_EQ(QApplication::focusWidget(), &view);
+    }
+}
+
+// A recording longer than a page (a low sampling rate): Page Down at the
+// foot of the sheet goes on to the next page with its trace in sight, Page
+// Up at its top back to the previous one.
+TEST_F(WaveFrameTest, PageKeysGoOnAlongALongRecording) {
+    ui::CWaveFrame& frame = OpenAlone(AddRecord("d2401010000_0001.ecg", 72, 4375, 50));
+    ui::CWaveView& view = frame.View();
+    const render::CWavePaper& paper = view.Paper();
+    ASSERT_EQ(paper.GetPageCount(), 3);
+    QScrollBar* down = view.verticalScrollBar();
+    EXPECT_TRUE(frame.IsCommandEnabled(kCmdNextPage));
+    EXPECT_FALSE(frame.IsCommandEnabled(kCmdPreviousPage));
+
+    auto pageDownToTheFoot = [&] {
+        for (int step = 0; step < 100 && down->value() < down->maximum(); ++step)
+            frame.OnCommand(kCmdPageDown);
+        ASSERT_EQ(down->value(), down->maximum());
+    };
+    for (const int page : {1, 2}) {
+        pageDownToTheFoot();
+        frame.OnCommand(kCmdPageDown);
+        EXPECT_EQ(paper.GetCurrentPage(), page);
+        const Sight sight = SightOf(view);
+        EXPECT_LT(sight.stripTop, sight.bottom) << page;
+        EXPECT_GT(sight.stripBottom, sight.top) << page;
+    }
+    // The last page stays at its foot.
+    pageDownToTheFoot();
+    frame.OnCommand(kCmdPageDown);
+    EXPECT_EQ(paper.GetCurrentPage(), 2);
+    EXPECT_FALSE(frame.IsCommandEnabled(kCmdNextPage));
+
+    down->setValue(0);
+    frame.OnCommand(kCmdPageUp);
+    EXPECT_EQ(paper.GetCurrentPage(), 1);
+    EXPECT_EQ(down->value(), down->maximum());
+    EXPECT_FALSE(frame.grab().isNull());
+}
+
+// Without a printer the wave window's print goes to a PDF file named after
+// its recording, as the main window's does.
+TEST_F(WaveFrameTest, WithoutAPrinterThePdfIsNamedAfterTheRecording) {
+    ui::CWaveFrame& frame = OpenAlone(AddRecord("d2401010000_0001.ecg"));
+    QString proposed;
+    const std::string pdf = home.File("wave.pdf");
+    frame.SetPdfFileChooser([&](const QString& suggested, QWidget*) {
+        proposed = suggested;
+        return QString::fromStdString(pdf);
+    });
+    frame.OnCommand(kCmdPrint);
+    EXPECT_TRUE(proposed.endsWith("/d2401010000_0001.pdf")) << proposed.toStdString();
+    EXPECT_TRUE(testsupport::ReadFile(pdf).starts_with("%PDF"));
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"The printout was saved as a PDF file:\n" + pdf});
+}
+
+// The paper and the sensitivity list show when they have the focus.
+TEST_F(WaveFrameTest, EveryControlTheTabKeyReachesShowsItsFocus) {
+    ui::CWaveFrame& frame = OpenAlone(AddRecord("d2401010000_0001.ecg"));
+    EXPECT_EQ(testsupport::ExpectFocusShows(frame),
+              (std::vector<std::string>{"QComboBox", "ui::CWaveView"}));
 }
 
 } // namespace
