@@ -357,7 +357,7 @@ TEST_F(ImportToolTest, ADamagedRecordingIsKeptAndListed) {
     ASSERT_NE(damaged, std::string::npos) << run.out;
     const std::string list = run.out.substr(damaged, run.out.find(']', damaged) - damaged);
     EXPECT_NE(list.find(DataFolder()), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("1 recordings arrived damaged"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 recording arrived damaged"), std::string::npos) << run.out;
     EXPECT_EQ(simulator.Terminate(), 0);
 }
 
