@@ -13,6 +13,7 @@
 #include "records/RecordFileOps.h"
 #include "records/RecordList.h"
 #include "ui/ExportRecords.h"
+#include "ui/QtTranslation.h"
 #include "ui/RecordListView.h"
 #include "ui/SinoraView.h"
 #include "ui/Translate.h"
@@ -483,6 +484,7 @@ void CMainFrame::SetStatusRecord(const records::CECGContentsData& record) {
 }
 
 void CMainFrame::ApplyLanguage() {
+    InstallQtTranslation();
     SetWindowLayout(this, false);
     SetWindowLayout(statusBar(), false);
     TranslateMenu(menuBar());
