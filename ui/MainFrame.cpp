@@ -488,6 +488,11 @@ void CMainFrame::ApplyLanguage() {
     SetWindowLayout(this, false);
     SetWindowLayout(statusBar(), false);
     TranslateMenu(menuBar());
+    // The developer's conversions are only in the context menu, which the
+    // menu bar's translation does not reach.
+    for (const unsigned command : {app::kCmdConvertEcg, app::kCmdConvertText})
+        if (const std::optional<std::string> text = app::Languages().MenuItemText(command))
+            Action(command)->setText(QString::fromStdString(*text));
     ApplyCommandTexts(this);
     for (const ToolButton& button : kToolButtons)
         Action(button.button.command)->setIconText(Text(button.label));

@@ -447,6 +447,9 @@ void CWaveFrame::ApplyLanguage() {
     TranslateMenu(menuBar());
     ApplyCommandTexts(this);
     ApplyButtonTexts();
+    // The commands that are only buttons carry their label as their text.
+    Action(kCmdMemoButton)->setText(Text(62103));
+    Action(kCmdPrintButton)->setText(Text(62104));
     setWindowTitle(QString::fromStdString(app::CECGFramework::RecordWindowTitle(*m_pRecord)));
     m_pSensitivityLabel->setText(Text(kTextSensitivityCaption));
     ApplyUIFont(this, kFontFrame, true);
