@@ -2,8 +2,8 @@
 
 #include "app/Language.h"
 #include "app/StartUp.h"
-#include "platform/ResourceText.h"
 #include "ui/QtTranslation.h"
+#include "ui/dialogs/DialogLook.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,10 +17,6 @@ namespace {
 
 constexpr unsigned kTextDescription = 62530;
 constexpr unsigned kTextDemoOption = 62531;
-
-QString TextOf(unsigned id) {
-    return QString::fromStdString(platform::LoadText(id));
-}
 
 // The options with their help in the interface language in force.
 struct Parser {

@@ -29,6 +29,12 @@ protected:
         dc.Clear();
         paper.Draw();
     }
+    // Texts measured as `units` for each of their bytes.
+    void MeasureBytes(int units) {
+        paper.SetTextMeasure([units](std::string_view text, const LOGFONT&) {
+            return static_cast<int>(text.size()) * units;
+        });
+    }
     // Lines drawn with the waveform pen.
     int WaveSegments() const {
         int n = 0;
@@ -134,8 +140,7 @@ TEST_F(ReportPaperTest, EachSensitivityDrawsWhatItsLabelSays) {
 
 TEST_F(ReportPaperTest, HeartRatePrintsOnlyInsideThirtyToTwoHundred) {
     // Labels short enough for the value's usual place, 16.5 mm in.
-    paper.SetTextMeasure(
-        [](std::string_view text, const LOGFONT&) { return static_cast<int>(text.size()) * 10; });
+    MeasureBytes(10);
     for (const auto& [rate, text] : {std::pair{29, "-- bpm"}, std::pair{30, "30 bpm"},
                                      std::pair{200, "200 bpm"}, std::pair{201, "-- bpm"}}) {
         records::RecordFields fields;
@@ -154,8 +159,7 @@ TEST_F(ReportPaperTest, HeartRatePrintsOnlyInsideThirtyToTwoHundred) {
 // the longer label.
 TEST_F(ReportPaperTest, ValuesStartAfterTheLongerOfTheTwoLabels) {
     // 20 units a byte: "Heart rate:" is 220 units, "Analysis:" 180.
-    paper.SetTextMeasure(
-        [](std::string_view text, const LOGFONT&) { return static_cast<int>(text.size()) * 20; });
+    MeasureBytes(20);
     records::RecordFields fields;
     fields.heartRate = 72;
     const auto record = MakeRecord(folder, "d.ecg", 100, fields);
@@ -210,9 +214,7 @@ TEST_F(ReportPaperTest, DateAndContactBoxFollowTheMeasuredWidths) {
     // The box is 20 mm wide unless its words and 3 mm need more.
     for (const Case& c : {Case{10, {360, -74, 1950, -131}, {630, -101, 830, -131}},
                           Case{20, {490, -74, 1950, -131}, {1000, -101, 1270, -131}}}) {
-        paper.SetTextMeasure([&c](std::string_view text, const LOGFONT&) {
-            return static_cast<int>(text.size()) * c.unitsPerByte;
-        });
+        MeasureBytes(c.unitsPerByte);
         records::RecordFields fields;
         fields.recordedTime = 1704412800;
         fields.deviceValueByte = 2;
@@ -278,8 +280,7 @@ TEST_F(ReportPaperTest, MemoFormWithoutSelectionsAndWithCircles) {
 TEST_F(ReportPaperTest, LongOptionsPushTheNextOnTheirLineAndTheCircleFollows) {
     // 60 units a byte: each "1..." is 240 units, more than the 180 between
     // the first two places of the situation's first line.
-    paper.SetTextMeasure(
-        [](std::string_view text, const LOGFONT&) { return static_cast<int>(text.size()) * 60; });
+    MeasureBytes(60);
     auto record = MakeRecord(folder, "d.ecg", 100);
     record->SetSituation(0x002); // option 2, the second on the first line
     Load(record.get());

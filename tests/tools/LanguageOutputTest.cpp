@@ -32,13 +32,7 @@ struct Language {
 class LanguageOutputTest : public ::testing::TestWithParam<Language> {
 protected:
     std::vector<std::string> Env() const {
-        return {"HOME=" + home.Path(),
-                "XDG_DOCUMENTS_DIR=" + home.File("Documents"),
-                "XDG_CONFIG_HOME=" + home.File(".config"),
-                "XDG_RUNTIME_DIR=" + home.File("run"),
-                "TZ=UTC",
-                "LANG",
-                std::string("LC_ALL=") + GetParam().locale};
+        return testsupport::HomeEnvironment(home.Path(), GetParam().locale);
     }
 
     std::string Record() const {

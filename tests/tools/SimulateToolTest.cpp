@@ -121,12 +121,7 @@ class SimulateToolTest : public ::testing::Test {
 protected:
     TempFolder home;
     std::vector<std::string> Env() const {
-        return {"HOME=" + home.Path(),
-                "XDG_DOCUMENTS_DIR=" + home.File("Documents"),
-                "XDG_CONFIG_HOME=" + home.File(".config"),
-                "XDG_RUNTIME_DIR=" + home.File("run"),
-                "TZ=UTC",
-                "LC_ALL=en_US.UTF-8"};
+        return testsupport::HomeEnvironment(home.Path(), "en_US.UTF-8");
     }
     ToolRun Run(const std::vector<std::string>& args) const { return RunTool(args, Env()); }
     std::string DeviceFile() const { return home.File("run/rhythmora/devices/sim.dev"); }
