@@ -1,5 +1,6 @@
 #include "app/ECGFramework.h"
 
+#include "platform/CommonTexts.h"
 #include "platform/Files.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
@@ -14,11 +15,12 @@ namespace app {
 
 namespace {
 
-constexpr unsigned kTextDeleteQuestion = 51001; // "ECG Data Delete OK?"
-constexpr unsigned kTextDataNotFound = 51012;   // "Data not find"
-constexpr unsigned kTextDeleteError = 51016;    // "Delete Error"
-constexpr const char* kDeleteHeading = "データ削除";
+constexpr unsigned kTextDeleteQuestion = 51001;    // d: the selected records
+constexpr unsigned kTextDeleteQuestionOne = 62480; // the same for one record
+constexpr unsigned kTextDataNotFound = 51012;      // "Data not find"
+constexpr unsigned kTextDeleteError = 51016;       // "Delete Error"
 constexpr unsigned kTextProgramName = 62080;
+constexpr unsigned kTextWindowTitle = 62458; // "%s: %s": program, file name
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
@@ -103,10 +105,10 @@ int CECGFramework::DeleteSelectedRecords() {
     const int count = GetSelectedCount();
     if (count == 0)
         return 0;
-    const std::string question =
-        platform::FormatText(platform::LoadText(kTextDeleteQuestion), {count});
-    if (!m_pPrompts ||
-        m_pPrompts->Ask(kDeleteHeading, question, platform::PromptForm::YesNo) != platform::kIdOk)
+    const std::string question = platform::FormatText(
+        platform::LoadCountText(count, kTextDeleteQuestionOne, kTextDeleteQuestion), {count});
+    if (!m_pPrompts || m_pPrompts->Ask(platform::LoadText(platform::kTextDeleteHeading), question,
+                                       platform::PromptForm::YesNo) != platform::kIdOk)
         return 0;
     for (const RecordRef& record : m_selected) {
         const int code = records::DeleteRecordFile(record->GetPath(), true);
@@ -145,7 +147,13 @@ void CECGFramework::LoadPlugins(const std::string& shareFolder) {
 }
 
 std::string CECGFramework::RecordWindowKey(const records::CECGContentsData& record) {
-    return platform::LoadText(kTextProgramName) + "：" + record.GetFileName();
+    return record.GetFileName();
+}
+
+std::string CECGFramework::RecordWindowTitle(const records::CECGContentsData& record) {
+    return platform::FormatText(
+        platform::LoadText(kTextWindowTitle),
+        {platform::LoadText(kTextProgramName), std::string_view(record.GetFileName())});
 }
 
 bool CECGFramework::RegisterWindow(IRecordWindow& window) {

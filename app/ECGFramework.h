@@ -88,9 +88,11 @@ public:
     // code, with its message shown for a failure.
     int DeleteRecord(const std::string& path);
 
-    // The registry of open record windows, keyed by their titles: the
-    // program's name, "：" and the record's file name.
+    // The registry of open record windows, keyed by the record's file name,
+    // which stays the same when the language changes.
     static std::string RecordWindowKey(const records::CECGContentsData& record);
+    // A record window's title: the program's name and the record's file name.
+    static std::string RecordWindowTitle(const records::CECGContentsData& record);
     // False (nothing changes) when a window with that key is registered. A
     // window registered while an operation runs was opened by it and becomes
     // the front window.

@@ -51,10 +51,17 @@ int ToQtAlignment(unsigned format) {
 } // namespace
 
 void InstallFontSubstitutions() {
-    const QStringList japanese{QStringLiteral("IPAexGothic"), QStringLiteral("DejaVu Sans")};
+    // A substitution stands in for a face this desktop lacks. The Japanese
+    // faces become IPA P Gothic, which maps every character it draws to a
+    // glyph of its own. A face that gives a kanji and its Kangxi radical
+    // one glyph (IPAexGothic and Noto Sans CJK do, for 心 and ⼼) makes a
+    // PDF whose text reads back as the radical, so a search for the word
+    // finds nothing; IPAexGothic is only the next choice.
+    const QStringList japanese{QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
+                               QStringLiteral("DejaVu Sans")};
     QFont::insertSubstitutions(QString::fromUtf8(render::kFaceInterface), japanese);
     QFont::insertSubstitutions(QStringLiteral("Meiryo"), japanese);
-    QFont::insertSubstitutions(QString::fromUtf8(render::kFaceJapanese), japanese);
+    QFont::insertSubstitutions(QString::fromUtf8(render::kFaceJapanese), japanese.mid(1));
     QFont::insertSubstitutions(QString::fromUtf8(render::kFaceLatin),
                                {QStringLiteral("DejaVu Sans")});
 }

@@ -22,7 +22,7 @@ class QPainter;
 namespace paint {
 
 // Registers the font substitutions for the faces the papers ask for by
-// name: the Japanese faces fall back to IPAexGothic, Latin ones to DejaVu
+// name: the Japanese faces fall back to IPA P Gothic, Latin ones to DejaVu
 // Sans. The first QPainterDC does it; calling it again is harmless.
 void InstallFontSubstitutions();
 

@@ -71,4 +71,8 @@ std::string LoadText(unsigned id) {
     return FindText(id).value_or(std::string());
 }
 
+std::string LoadCountText(std::int64_t count, unsigned oneId, unsigned manyId) {
+    return LoadText(count == 1 ? oneId : manyId);
+}
+
 } // namespace platform

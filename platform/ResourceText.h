@@ -3,6 +3,7 @@
 // layer fetches user-visible texts with LoadText.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,5 +30,9 @@ void SetTextSource(const ITextSource* source);
 std::optional<std::string> FindText(unsigned id);
 // FindText, or an empty string for an id without any text.
 std::string LoadText(unsigned id);
+// The text of a count: the wording for one when `count` is 1, the wording
+// for many otherwise (none and several alike). A language that does not
+// tell them apart words both ids the same.
+std::string LoadCountText(std::int64_t count, unsigned oneId, unsigned manyId);
 
 } // namespace platform

@@ -3,6 +3,9 @@
 // boxes, the command line on the terminal, tests with a script.
 #pragma once
 
+#include "platform/CommonTexts.h"
+#include "platform/ResourceText.h"
+
 #include <string>
 
 namespace platform {
@@ -12,8 +15,8 @@ enum class MessageIcon { Exclamation, Hand };
 // The forms of the program's own message box.
 enum class PromptForm {
     OneOk,      // a single "OK"; the answer is always kIdCancel
-    TwoButtons, // first button (its label given, else "OK") and "キャンセル"
-    YesNo,      // "はい(&Y)" and "いいえ(&N)"
+    TwoButtons, // first button (its label given, else "OK") and Cancel (kTextCancel)
+    YesNo,      // Yes and No (kTextYes, kTextNo)
 };
 
 constexpr int kIdOk = 1;
@@ -34,7 +37,7 @@ public:
     virtual int AskPrintTarget(const std::string& heading, const std::string& message,
                                int& choice) {
         choice = 0;
-        return Ask(heading, message, PromptForm::TwoButtons, "印刷");
+        return Ask(heading, message, PromptForm::TwoButtons, LoadText(kTextPrintButton));
     }
 };
 

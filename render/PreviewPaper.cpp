@@ -26,6 +26,8 @@ constexpr unsigned kSlowRateText = 62025;
 constexpr unsigned kIrregularBeatsText = 62029;
 constexpr unsigned kIrregularWaveText = 62031;
 constexpr unsigned kHeartRateText = 62092;
+constexpr unsigned kTextBpm = 62471;
+constexpr unsigned kTextPoorContact = 62469;
 
 constexpr unsigned kNewRecordDot = 314;
 constexpr unsigned kPrintMarkOn = 315;
@@ -269,7 +271,8 @@ void CPreviewPaper::DrawHeartRate(CDC& dc, const RECT& rc) {
                 DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
     const int w = TextWidth(valueFont, value);
     dc.SelectFont(PixelFont(kFaceLatin, 12, FW_NORMAL));
-    dc.DrawText("bpm", RECT{rc.left + 70 + w, rc.top + 120, rc.right, rc.top + 132},
+    dc.DrawText(platform::LoadText(kTextBpm),
+                RECT{rc.left + 70 + w, rc.top + 120, rc.right, rc.top + 132},
                 DT_LEFT | DT_BOTTOM | DT_SINGLELINE);
 }
 
@@ -286,7 +289,8 @@ void CPreviewPaper::DrawContactState(CDC& dc, const RECT& rc) {
 
     dc.SelectFont(m_font);
     dc.SetTextColor(kGrey);
-    dc.DrawText("接触状態NG", RECT{box.left + 20, box.top, box.right, box.bottom},
+    dc.DrawText(platform::LoadText(kTextPoorContact),
+                RECT{box.left + 20, box.top, box.right, box.bottom},
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SetTextColor(kBlack);
     dc.StretchBitmap(kInformationSign, Offset(rc, 137, 114, 157, 134));

@@ -32,6 +32,8 @@ constexpr std::array<FormRect, 34> kChoices{{
     {358, 620, 1185, 653},  {370, 953, 1185, 986},
 }};
 constexpr int kFreeTextRow = 31;
+// Options on one line keep at least this much room between them.
+constexpr int kOptionGap = 15;
 
 constexpr RECT PaperRect(const FormRect& f) {
     return RECT{f.L - 50, 50 - f.T, f.R - 50, 50 - f.B};
@@ -47,6 +49,14 @@ constexpr Group kSituation{0, 62220, 10};
 constexpr Group kSymptom{10, 62250, 10};
 constexpr Group kPosition{20, 62280, 8};
 constexpr Group kPosture{28, 62310, 3};
+
+// The string id of the option in a row of the table.
+constexpr unsigned OptionText(int row) {
+    for (const Group& group : {kSituation, kSymptom, kPosition, kPosture})
+        if (row >= group.nRow && row < group.nRow + group.nCount)
+            return group.nText + static_cast<unsigned>(row - group.nRow);
+    return 0;
+}
 
 constexpr unsigned kBodyPictureReport = 255;
 constexpr unsigned kBodyPictureWave = 227;
@@ -84,15 +94,20 @@ void CPrintPaper::DrawMemo(const RECT& rc, BodyPicture picture) {
     UsePaperFont(dc, 80, kBlack);
     Text(dc, platform::LoadText(62211), {l + w1 + 30, t - 8, r, t - 36}, kLeftMiddle);
 
+    UsePaperFont(dc, 80, kBlack);
+    m_rcOptions = OptionRects(dc);
     const auto options = [&](const Group& group) {
         UsePaperFont(dc, 80, kBlack);
         for (int i = 0; i < group.nCount; ++i)
             Text(dc, platform::LoadText(group.nText + static_cast<unsigned>(i)),
-                 PaperRect(kChoices[static_cast<std::size_t>(group.nRow + i)]), kLeftTop);
+                 m_rcOptions[static_cast<std::size_t>(group.nRow + i)], kLeftTop);
     };
-    const auto label = [&](unsigned id, const RECT& where) {
+    // A label longer than its place in the form runs on to the right.
+    const auto label = [&](unsigned id, RECT where) {
         UseFormFont(dc, 80, kGrey);
-        Text(dc, platform::LoadText(id), where, kLeftTop);
+        const std::string text = platform::LoadText(id);
+        where.right = std::max(where.right, where.left + TextWidth(dc, text));
+        Text(dc, text, where, kLeftTop);
     };
 
     const auto line = [&](const LabelLine& l) {
@@ -131,13 +146,32 @@ void CPrintPaper::DrawMemo(const RECT& rc, BodyPicture picture) {
     DrawChoiceText(dc, 1, m_strSymptom);
 }
 
+// The form's places, except that an option starts after the one before it
+// on its line when that one's words are longer than the form allows (as
+// they are in some languages), and each is as wide as its words.
+std::array<RECT, CPrintPaper::kChoiceCount> CPrintPaper::OptionRects(CDC& dc) const {
+    std::array<RECT, kChoiceCount> rects{};
+    int previousEnd = 0;
+    for (std::size_t row = 0; row < rects.size(); ++row) {
+        RECT rc = PaperRect(kChoices[row]);
+        const int width = TextWidth(dc, platform::LoadText(OptionText(static_cast<int>(row))));
+        if (row > 0 && kChoices[row].T == kChoices[row - 1].T)
+            rc.left = std::max(rc.left, previousEnd + kOptionGap);
+        rc.right = std::max(rc.right, rc.left + width);
+        previousEnd = rc.left + width;
+        rects[row] = rc;
+    }
+    return rects;
+}
+
 void CPrintPaper::DrawChoiceMark(CDC& dc, int option, const LOGPEN& pen) {
     if (option < 0 || option >= kFreeTextRow)
         return;
-    const FormRect& f = kChoices[static_cast<std::size_t>(option)];
+    // A 3.6 mm circle over the start of the option's words.
+    const RECT& rc = m_rcOptions[static_cast<std::size_t>(option)];
     CPenScope scope(dc, pen);
     const auto brush = dc.SelectBrush(std::nullopt);
-    dc.Ellipse(Z(RECT{f.L - 57, 50 - f.T, f.L - 21, 14 - f.T}));
+    dc.Ellipse(Z(RECT{rc.left - 7, rc.top, rc.left + 29, rc.top - 36}));
     dc.SelectBrush(brush);
 }
 

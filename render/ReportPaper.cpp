@@ -1,5 +1,6 @@
 #include "render/ReportPaper.h"
 
+#include "platform/CommonTexts.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
 #include "platform/Utf8Text.h"
@@ -22,6 +23,16 @@ constexpr unsigned kTextWeekday = 62000;
 constexpr unsigned kTextNoWeekday = 61999;
 constexpr unsigned kTextAnalysis = 62020;
 constexpr int kAnalysisCount = 13;
+constexpr unsigned kTextTitle = 62460;
+constexpr unsigned kTextName = 62461;
+constexpr unsigned kTextAnalysisLabel = 62462;
+constexpr unsigned kTextHeartRateLabel = 62463;
+constexpr unsigned kTextHeartRate = 62464; // d
+constexpr unsigned kTextNoHeartRate = 62465;
+constexpr unsigned kTextScaleLine = 62466; // ssss: speed, sensitivity, filter, model
+constexpr unsigned kTextDoctorComment = 62467;
+constexpr unsigned kTextPoorContact = 62468;
+constexpr unsigned kTextCopyright = 62470;
 
 constexpr COLORREF kGrey = RGB(108, 108, 108);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -30,6 +41,11 @@ constexpr unsigned kLeftBottom = DT_LEFT | DT_BOTTOM | DT_SINGLELINE;
 constexpr unsigned kLeftTop = DT_LEFT | DT_TOP | DT_SINGLELINE;
 constexpr unsigned kRightTop = DT_RIGHT | DT_TOP | DT_SINGLELINE;
 constexpr unsigned kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+
+// A value stands 16.5 mm right of its label's start, or 3 mm after the
+// labels when they are too long for that.
+constexpr int kValueIndent = 165;
+constexpr int kLabelGap = 30;
 
 // Letter is 17.6 mm shorter than A4. Its page keeps the header and the
 // memo form where they are, starts the grid 1 mm higher and draws the five
@@ -436,7 +452,7 @@ void CPrintPaper::DrawTitle(const RECT& rc) {
     const int minute = tm ? tm->tm_min : -1;
 
     UsePaperFont(dc, 160, kBlack);
-    const std::string_view title = "心電図データ";
+    const std::string title = platform::LoadText(kTextTitle);
     Text(dc, title, {rc.left, rc.top - 4, rc.right, rc.bottom}, kLeftBottom);
     const int wT = TextWidth(dc, title);
 
@@ -454,18 +470,22 @@ void CPrintPaper::DrawTitle(const RECT& rc) {
 
     if (m_nContact != 0 && m_nContact % 2 == 0) {
         const int x0 = rc.left + wT + TextWidth(dc, date);
-        const RECT box{x0 + 60, rc.bottom + 33, x0 + 260, rc.bottom + 3};
+        // The box is 20 mm wide, or wider when its words need it.
+        const std::string contact = platform::LoadText(kTextPoorContact);
+        const int boxWidth = std::max(200, TextWidth(dc, contact) + kLabelGap);
+        const RECT box{x0 + 60, rc.bottom + 33, x0 + 60 + boxWidth, rc.bottom + 3};
         {
             CPenScope noOutline(dc, LOGPEN{PS_NULL, 0, 0});
             const auto brush = dc.SelectBrush(RGB(242, 242, 242));
             dc.RoundRect(Z(box), Z(10), Z(10));
             dc.SelectBrush(brush);
         }
-        Text(dc, "接触状態ＮＧ", box, kCentred);
+        Text(dc, contact, box, kCentred);
     }
 
     UsePaperFont(dc, 80, kGrey);
-    Text(dc, "名前", {rc.right - 450, rc.top - 4, rc.right, rc.bottom + 3}, kLeftBottom);
+    Text(dc, platform::LoadText(kTextName), {rc.right - 450, rc.top - 4, rc.right, rc.bottom + 3},
+         kLeftBottom);
     Separator(dc, rc.right - 450, rc.bottom + 3, 448);
 }
 
@@ -473,28 +493,38 @@ void CPrintPaper::DrawHeartRate(const RECT& rc) {
     CDC* pDC = GetDC();
     if (pDC == nullptr || m_nCurrentPage != 0)
         return;
-    UsePaperFont(*pDC, 80, kGrey);
-    Text(*pDC, "心拍数：", rc, kLeftBottom);
+    const int valueLeft = rc.left + DrawLabel(*pDC, kTextHeartRateLabel, rc);
     const int rate = m_pRecord != nullptr ? m_pRecord->GetHeartRate() : 0;
     UsePaperFont(*pDC, 100, kBlack);
-    const std::string text = rate >= 30 && rate <= 200
-                                 ? platform::FormatText("%d bpm", {std::int64_t{rate}})
-                                 : std::string("-- bpm");
-    Text(*pDC, text, {rc.left + 165, rc.top, rc.right, rc.bottom}, kLeftBottom);
+    const std::string text =
+        rate >= 30 && rate <= 200
+            ? platform::FormatText(platform::LoadText(kTextHeartRate), {std::int64_t{rate}})
+            : platform::LoadText(kTextNoHeartRate);
+    Text(*pDC, text, {valueLeft, rc.top, rc.right, rc.bottom}, kLeftBottom);
+}
+
+int CPrintPaper::DrawLabel(CDC& dc, unsigned label, const RECT& rc) {
+    UsePaperFont(dc, 80, kGrey);
+    Text(dc, platform::LoadText(label), rc, kLeftBottom);
+    // The analysis and the heart rate stand one above the other, so both
+    // values start after the longer label.
+    int indent = kValueIndent;
+    for (const unsigned id : {kTextAnalysisLabel, kTextHeartRateLabel})
+        indent = std::max(indent, TextWidth(dc, platform::LoadText(id)) + kLabelGap);
+    return indent;
 }
 
 void CPrintPaper::DrawAnalysis(const RECT& rc) {
     CDC* pDC = GetDC();
     if (pDC == nullptr || m_nCurrentPage != 0)
         return;
-    UsePaperFont(*pDC, 80, kGrey);
-    Text(*pDC, "解析結果：", rc, kLeftBottom);
+    const int valueLeft = rc.left + DrawLabel(*pDC, kTextAnalysisLabel, rc);
     const int result = m_pRecord != nullptr ? m_pRecord->GetAnalysisClass() : -1;
     if (result < 0 || result >= kAnalysisCount)
         return;
     UsePaperFont(*pDC, 100, kBlack);
     Text(*pDC, platform::LoadText(kTextAnalysis + static_cast<unsigned>(result)),
-         {rc.left + 165, rc.top, rc.right, rc.bottom}, kLeftBottom);
+         {valueLeft, rc.top, rc.right, rc.bottom}, kLeftBottom);
 }
 
 void CPrintPaper::DrawGridArea(const RECT& rc) {
@@ -529,19 +559,21 @@ void CPrintPaper::DrawFooter(const RECT& rc) {
         return;
     CDC& dc = *pDC;
     UsePaperFont(dc, 70, kGrey);
-    const std::string_view filter =
-        m_pRecord != nullptr && m_pRecord->GetFilter() != 0 ? "オン" : "オフ";
+    const std::string filter = platform::LoadText(
+        m_pRecord != nullptr && m_pRecord->GetFilter() != 0 ? platform::kTextOn
+                                                            : platform::kTextOff);
     static constexpr std::array<std::string_view, 3> kLabels{"20mm/mV", "10mm/mV", "5mm/mV"};
     std::string scale;
     if (m_nSensitivity >= 0 && m_nSensitivity < 3)
-        scale = platform::FormatText("尺度：%s，%s｜フィルター：%s｜機種：%s",
+        scale = platform::FormatText(platform::LoadText(kTextScaleLine),
                                      {std::string_view("25mm/s"),
                                       kLabels[static_cast<std::size_t>(m_nSensitivity)], filter,
                                       std::string_view(records::kDeviceModel)});
     Text(dc, scale, rc, kLeftTop);
-    Text(dc, "Copyright (C) Torvane. All rights reserved.", rc, kRightTop);
+    Text(dc, platform::LoadText(kTextCopyright), rc, kRightTop);
     UsePaperFont(dc, 90, kGrey);
-    Text(dc, "ドクターコメント", {rc.left, rc.top - 48, rc.right, rc.bottom}, kLeftTop);
+    Text(dc, platform::LoadText(kTextDoctorComment), {rc.left, rc.top - 48, rc.right, rc.bottom},
+         kLeftTop);
     Separator(dc, rc.left, rc.bottom, rc.right - rc.left);
 }
 

@@ -149,6 +149,11 @@ protected:
     std::string Elided(CDC& dc, std::string_view text, int width) const;
     // A grey line from x across the length at height y, all unzoomed.
     void Separator(CDC& dc, int x, int y, int length);
+    // The options' rectangles on the paper for the paper font in force.
+    std::array<RECT, kChoiceCount> OptionRects(CDC& dc) const;
+    // The grey label of the analysis or heart-rate line; returns where the
+    // line's value starts, counted from its left edge.
+    int DrawLabel(CDC& dc, unsigned label, const RECT& rc);
 
     app::CGraphOption m_option;
     TextMeasure m_measure;
@@ -163,6 +168,8 @@ protected:
     int m_nSensitivity = kSensitivity10;
     int m_nSampleRate = 125;
     std::array<bool, kChoiceCount> m_choices{};
+    // Where each option is drawn, as the last memo form laid them out.
+    std::array<RECT, kChoiceCount> m_rcOptions{};
     std::string m_strSituation;
     std::string m_strSymptom;
     std::string m_strPosition;

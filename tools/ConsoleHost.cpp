@@ -1,8 +1,8 @@
 #include "tools/ConsoleHost.h"
 
+#include "platform/CommonTexts.h"
 #include "platform/ResourceText.h"
 #include "tools/TerminalText.h"
-#include "tools/ToolTexts.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -63,7 +63,8 @@ int CConsoleHost::Ask(const std::string& heading, const std::string& message,
         std::getline(std::cin, answer);
         yes = answer == "y" || answer == "Y" || answer == "yes";
     }
-    std::cerr << TerminalMessage(yes ? firstButton : platform::LoadText(kTextCancelAnswer)) << '\n';
+    std::cerr << TerminalMessage(yes ? firstButton : platform::LoadText(platform::kTextCancel))
+              << '\n';
     return yes ? platform::kIdOk : platform::kIdCancel;
 }
 

@@ -2,7 +2,11 @@
 
 #include "device/DeviceError.h"
 #include "device/DevicePorts.h"
+#include "platform/ResourceText.h"
+#include "platform/TextFormat.h"
+#include "tools/TerminalText.h"
 #include "tools/ToolContext.h"
+#include "tools/ToolTexts.h"
 
 #include <iostream>
 #include <vector>
@@ -11,22 +15,23 @@ namespace tool {
 
 namespace {
 
-std::string_view SentenceOf(std::string_view code) {
+unsigned SentenceOf(std::string_view code) {
     if (code == device::kErrOpen)
-        return "the device port could not be opened";
+        return kTextPortNotOpened;
     if (code == device::kErrTransmit)
-        return "the request could not be sent to the device";
+        return kTextNotSent;
     if (code == device::kErrReceive)
-        return "the device did not answer in time";
+        return kTextNoAnswer;
     if (code == device::kErrResponse)
-        return "the device answered with an error";
+        return kTextErrorAnswer;
     if (code == device::kErrPayloadStd || code == device::kErrPayloadExt)
-        return "the device sent an answer of the wrong size";
-    return "the communication with the device failed";
+        return kTextWrongSize;
+    return kTextLinkFailed;
 }
 
 std::string DeviceErrorMessage(std::string_view code, const std::string& message) {
-    return message + " (" + std::string(code) + ": " + std::string(SentenceOf(code)) + ")";
+    return platform::FormatText(platform::LoadText(kTextDeviceFailure),
+                                {message, code, platform::LoadText(SentenceOf(code))});
 }
 
 } // namespace
@@ -37,7 +42,7 @@ void CConsoleDeviceErrorReporter::ReportDeviceError(std::string_view code,
     if (m_pHost != nullptr)
         m_pHost->ReportFailure(text);
     else
-        std::cerr << text << '\n';
+        std::cerr << TerminalMessage(text) << '\n';
 }
 
 CToolDeviceLink::CToolDeviceLink() {
@@ -54,17 +59,17 @@ std::optional<std::string> ChooseSerialPort(const std::vector<std::string>& idPa
         std::vector<std::string> ports;
         device::FindDevicePorts(idPatterns, ports);
         if (ports.empty()) {
-            problem = "No device is connected.";
+            problem = platform::LoadText(kTextNoDevice);
             return std::nullopt;
         }
         if (ports.size() > 1) {
-            problem = "More than one device is connected; choose one with --port.";
+            problem = platform::LoadText(kTextSeveralDevices);
             return std::nullopt;
         }
         port = ports.front();
     }
     if (!port.starts_with("/dev/")) {
-        problem = "\"" + port + "\" is a card folder, not a serial port.";
+        problem = platform::FormatText(platform::LoadText(kTextCardNotPort), {port});
         return std::nullopt;
     }
     return port;

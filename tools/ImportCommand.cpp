@@ -41,8 +41,9 @@ struct ImportFiles {
 std::string CardMessage(std::size_t copied) {
     if (copied == 0)
         return platform::LoadText(kTextNothingNewOnCard);
-    return platform::FormatText(platform::LoadText(kTextCardCopied),
-                                {static_cast<std::int64_t>(copied)});
+    const auto count = static_cast<std::int64_t>(copied);
+    return platform::FormatText(platform::LoadCountText(count, kTextCardCopiedOne, kTextCardCopied),
+                                {count});
 }
 
 int Report(const CConsoleHost& host, bool succeeded, const ImportFiles& files, bool asJson,

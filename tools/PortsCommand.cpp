@@ -1,5 +1,6 @@
 // `ports`: the device ports discovery finds, as the connection watcher sees them.
 #include "device/DevicePorts.h"
+#include "platform/ResourceText.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
 #include "tools/DeviceToolSetup.h"
@@ -21,8 +22,7 @@ int RunPorts(std::span<const std::string> args) {
     std::vector<std::string> ports;
     const bool complete = device::FindDevicePorts(link.IdPatterns(), ports);
     if (!complete)
-        std::cerr << "The device list may be incomplete: the system's device list could not be "
-                     "read.\n";
+        std::cerr << TerminalMessage(platform::LoadText(kTextListIncomplete)) << '\n';
     if (arguments.Has("--json")) {
         JsonWriter json(std::cout);
         json.BeginObject();

@@ -6,8 +6,11 @@
 #include "device/sim/SimServer.h"
 #include "device/sim/SimState.h"
 #include "platform/Files.h"
+#include "platform/ResourceText.h"
+#include "platform/TextFormat.h"
 #include "tools/Arguments.h"
 #include "tools/Commands.h"
+#include "tools/TerminalText.h"
 #include "tools/ToolContext.h"
 #include "tools/ToolTexts.h"
 
@@ -24,6 +27,16 @@ namespace {
 using device::sim::Fault;
 using device::sim::FaultKind;
 using device::sim::SimMemory;
+
+// A text of the language module with its arguments.
+std::string Worded(unsigned id, std::initializer_list<platform::FormatArg> args) {
+    return platform::FormatText(platform::LoadText(id), args);
+}
+
+// A line for the person watching the simulator.
+void Say(const std::string& text) {
+    std::cerr << TerminalMessage(text) << '\n';
+}
 
 struct SimulateOptions {
     int recordings = 5;
@@ -126,21 +139,21 @@ void WaitForEnd(const sigset_t& endSignals, const device::sim::CSimServer* serve
         if (::sigtimedwait(&endSignals, nullptr, &tick) > 0)
             return;
     }
-    std::cerr << "The simulated device unplugged itself after " << server->Exchanges()
-              << " exchanges.\n";
+    const auto exchanges = static_cast<std::int64_t>(server->Exchanges());
+    Say(platform::FormatText(
+        platform::LoadCountText(exchanges, kTextSimUnpluggedOne, kTextSimUnplugged), {exchanges}));
 }
 
 int SimulateCard(const SimulateOptions& options) {
     if (!device::sim::WriteCardFolder(options.cardFolder, FreshRecordings(options)))
-        return Fail("The card folder \"" + options.cardFolder + "\" cannot be written.");
+        return Fail(Worded(kTextSimCardNotWritten, {options.cardFolder}));
     const sigset_t endSignals = BlockEndSignals();
     device::CVirtualDeviceFile announcement;
     if (!announcement.Announce(device::VirtualDevicesFolder(), options.name, InstanceIdOf(options),
                                options.cardFolder))
-        return Fail("The simulator cannot announce itself in the runtime folder.");
+        return Fail(platform::LoadText(kTextSimNotAnnounced));
     std::cout << options.cardFolder << std::endl;
-    std::cerr << "Simulating a card of " << InstanceIdOf(options) << " in " << options.cardFolder
-              << "; interrupt to end.\n";
+    Say(Worded(kTextSimCard, {InstanceIdOf(options), options.cardFolder}));
     WaitForEnd(endSignals, nullptr);
     return kExitOk;
 }
@@ -156,12 +169,12 @@ int RunSimulate(std::span<const std::string> args) {
     if (!options.statePath.empty() && platform::FileExists(options.statePath)) {
         const std::optional<SimMemory> stored = device::sim::LoadSimState(options.statePath);
         if (!stored)
-            return Fail("\"" + options.statePath + "\" is not a simulator state file.");
+            return Fail(Worded(kTextSimNoState, {options.statePath}));
         memory = *stored;
     } else {
         memory = FreshMemory(options);
         if (!options.statePath.empty() && !device::sim::SaveSimState(options.statePath, memory))
-            return Fail("The state file \"" + options.statePath + "\" cannot be written.");
+            return Fail(Worded(kTextSimStateNotWritten, {options.statePath}));
     }
 
     const sigset_t endSignals = BlockEndSignals();
@@ -170,22 +183,21 @@ int RunSimulate(std::span<const std::string> args) {
     const std::string statePath = options.statePath;
     server.SetChangeHandler([statePath](const SimMemory& changed) {
         if (!statePath.empty() && !device::sim::SaveSimState(statePath, changed))
-            std::cerr << "The state file \"" << statePath << "\" cannot be written.\n";
+            Say(Worded(kTextSimStateNotWritten, {statePath}));
     });
     if (!server.Start())
-        return Fail("No pseudo-terminal is available for the simulator.");
+        return Fail(platform::LoadText(kTextSimNoTerminal));
 
     const std::string instanceId = InstanceIdOf(options);
     device::CVirtualDeviceFile announcement;
     if (!announcement.Announce(device::VirtualDevicesFolder(), options.name, instanceId,
                                server.PortName()))
-        return Fail("The simulator cannot announce itself in the runtime folder.");
+        return Fail(platform::LoadText(kTextSimNotAnnounced));
     std::cout << server.PortName() << std::endl;
-    std::cerr << "Simulating " << instanceId << " on " << server.PortName()
-              << "; interrupt to end.\n";
+    Say(Worded(kTextSimPort, {instanceId, server.PortName()}));
 
     if (!options.faults.empty()) {
-        std::cerr << "Faults:";
+        std::cerr << TerminalMessage(platform::LoadText(kTextSimFaults));
         for (const Fault& fault : options.faults)
             std::cerr << ' ' << device::sim::FormatFault(fault);
         std::cerr << '\n';
@@ -194,7 +206,7 @@ int RunSimulate(std::span<const std::string> args) {
     server.Stop();
     announcement.Withdraw();
     if (!statePath.empty() && !device::sim::SaveSimState(statePath, server.MemorySnapshot()))
-        return Fail("The state file \"" + statePath + "\" cannot be written.");
+        return Fail(Worded(kTextSimStateNotWritten, {statePath}));
     return kExitOk;
 }
 

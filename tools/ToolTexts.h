@@ -40,12 +40,36 @@ constexpr unsigned kTextDeviceClock = 62855; // s
 constexpr unsigned kTextClockNotSet = 62856;
 constexpr unsigned kTextClockUnknown = 62857;
 
+// Finding and reading the device.
+constexpr unsigned kTextListIncomplete = 62500;
+constexpr unsigned kTextNoDevice = 62501;
+constexpr unsigned kTextSeveralDevices = 62502;
+constexpr unsigned kTextCardNotPort = 62503;   // s
+constexpr unsigned kTextDeviceFailure = 62504; // sss: message, code, what it means
+constexpr unsigned kTextPortNotOpened = 62505;
+constexpr unsigned kTextNotSent = 62506;
+constexpr unsigned kTextNoAnswer = 62507;
+constexpr unsigned kTextErrorAnswer = 62508;
+constexpr unsigned kTextWrongSize = 62509;
+constexpr unsigned kTextLinkFailed = 62510;
+
+// The simulator.
+constexpr unsigned kTextSimUnplugged = 62511; // d: exchanges
+constexpr unsigned kTextSimUnpluggedOne = 62512;
+constexpr unsigned kTextSimCardNotWritten = 62513; // s
+constexpr unsigned kTextSimNotAnnounced = 62514;
+constexpr unsigned kTextSimCard = 62515;            // ss: instance id, folder
+constexpr unsigned kTextSimNoState = 62516;         // s
+constexpr unsigned kTextSimStateNotWritten = 62517; // s
+constexpr unsigned kTextSimNoTerminal = 62518;
+constexpr unsigned kTextSimPort = 62519; // ss: instance id, port
+constexpr unsigned kTextSimFaults = 62520;
+
 // What an import did.
 constexpr unsigned kTextNothingNewOnCard = 62860;
 constexpr unsigned kTextImportCancelled = 62861;
 constexpr unsigned kTextCardCopied = 62862; // d
-// The answer echoed when a question on the terminal is declined.
-constexpr unsigned kTextCancelAnswer = 62879;
+constexpr unsigned kTextCardCopiedOne = 62487;
 
 // Each command's help: its summary line, a blank line and its options.
 constexpr unsigned kHelpInfo = 62863;

@@ -2,6 +2,7 @@
 
 #include "app/MainCommands.h"
 #include "export/ExportJob.h"
+#include "platform/CommonTexts.h"
 #include "platform/Files.h"
 #include "platform/KnownFolders.h"
 #include "platform/ResourceText.h"
@@ -18,7 +19,8 @@ namespace {
 
 constexpr unsigned kTextWritten = 62763;
 constexpr unsigned kTextHeading = 62764;
-constexpr unsigned kTextReplace = 62765;
+constexpr unsigned kTextReplace = 62765; // sd: the folder, the files there
+constexpr unsigned kTextReplaceOne = 62488;
 constexpr unsigned kTextProgress = 62766;
 constexpr unsigned kTextChooseFolder = 62767;
 constexpr unsigned kTextMore = 62770;
@@ -65,10 +67,12 @@ void ExportRecords(QWidget* owner, std::span<const records::CECGContentsData* co
         return;
     const std::vector<exports::ExportItem> items = exports::ItemsInFolder(records, folder, format);
     const std::size_t existing = exports::ExistingTargets(items).size();
-    if (existing > 0 && prompts.Ask(LoadText(kTextHeading),
-                                    FormatText(LoadText(kTextReplace),
-                                               {std::string_view(folder), std::int64_t(existing)}),
-                                    platform::PromptForm::YesNo) != platform::kIdOk)
+    if (existing > 0 &&
+        prompts.Ask(LoadText(kTextHeading),
+                    FormatText(platform::LoadCountText(std::int64_t(existing), kTextReplaceOne,
+                                                       kTextReplace),
+                               {std::string_view(folder), std::int64_t(existing)}),
+                    platform::PromptForm::YesNo) != platform::kIdOk)
         return;
 
     exports::ExportProgress progress;
@@ -78,7 +82,7 @@ void ExportRecords(QWidget* owner, std::span<const records::CECGContentsData* co
                                                    QString(), 0, int(items.size()), owner);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(0);
-        dialog->setCancelButtonText(QProgressDialog::tr("Cancel"));
+        dialog->setCancelButtonText(QString::fromStdString(LoadText(platform::kTextCancel)));
         progress = [&dialog](std::size_t done, std::size_t) {
             dialog->setValue(int(done));
             return !dialog->wasCanceled();

@@ -13,6 +13,7 @@
 #include "records/RecordFileOps.h"
 #include "records/RecordList.h"
 #include "ui/ExportRecords.h"
+#include "ui/QtTranslation.h"
 #include "ui/RecordListView.h"
 #include "ui/SinoraView.h"
 #include "ui/Translate.h"
@@ -483,9 +484,15 @@ void CMainFrame::SetStatusRecord(const records::CECGContentsData& record) {
 }
 
 void CMainFrame::ApplyLanguage() {
+    InstallQtTranslation();
     SetWindowLayout(this, false);
     SetWindowLayout(statusBar(), false);
     TranslateMenu(menuBar());
+    // The developer's conversions are only in the context menu, which the
+    // menu bar's translation does not reach.
+    for (const unsigned command : {app::kCmdConvertEcg, app::kCmdConvertText})
+        if (const std::optional<std::string> text = app::Languages().MenuItemText(command))
+            Action(command)->setText(QString::fromStdString(*text));
     ApplyCommandTexts(this);
     for (const ToolButton& button : kToolButtons)
         Action(button.button.command)->setIconText(Text(button.label));

@@ -4,11 +4,13 @@
 #include "app/StartUp.h"
 #include "platform/Files.h"
 #include "platform/KnownFolders.h"
+#include "platform/ResourceText.h"
 #include "platform/ShareFolder.h"
 #include "ui/Artwork.h"
 #include "ui/DemoDevice.h"
 #include "ui/InstanceChannel.h"
 #include "ui/MainFrame.h"
+#include "ui/QtTranslation.h"
 
 #include <QIcon>
 
@@ -21,6 +23,7 @@ namespace {
 // The heart of the thumbnails stands for the program where the desktop
 // has no icon of it (a program run from its build folder).
 constexpr unsigned kArtProgram = 279;
+constexpr unsigned kTextDemoNotPlugged = 62532;
 // The desktop entry, the AppStream metadata and the icon are named after it.
 constexpr const char* kDesktopId = "com.torvane.Rhythmora";
 
@@ -50,6 +53,7 @@ bool CSinora2App::StartUp(const StartOptions& startOptions) {
     m_pLogInstalled = std::make_unique<platform::CAppLogInstallation>(*m_pLog);
     app::StartLanguages();
     m_bLanguagesStarted = true;
+    InstallQtTranslation();
     if (app::IsSiblingRunning())
         return false;
     m_hMutex = app::AcquireSingleInstance();
@@ -82,9 +86,7 @@ bool CSinora2App::StartUp(const StartOptions& startOptions) {
         // imports, as it would the real device.
         m_pDemo = std::make_unique<CDemoDevice>();
         if (!m_pDemo->Plug())
-            std::fputs("rhythmora: the demonstration device cannot be plugged in (no "
-                       "pseudo-terminal or runtime folder).\n",
-                       stderr);
+            std::fprintf(stderr, "%s\n", platform::LoadText(kTextDemoNotPlugged).c_str());
     }
     return true;
 }

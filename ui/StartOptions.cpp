@@ -1,5 +1,10 @@
 #include "ui/StartOptions.h"
 
+#include "app/Language.h"
+#include "app/StartUp.h"
+#include "ui/QtTranslation.h"
+#include "ui/dialogs/DialogLook.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
@@ -10,13 +15,15 @@ namespace ui {
 
 namespace {
 
+constexpr unsigned kTextDescription = 62530;
+constexpr unsigned kTextDemoOption = 62531;
+
+// The options with their help in the interface language in force.
 struct Parser {
     QCommandLineParser parser;
-    QCommandLineOption demo{"demo", "Plug in a simulated device with a dozen recordings, to try "
-                                    "the program without the device."};
+    QCommandLineOption demo{"demo", TextOf(kTextDemoOption)};
     Parser() {
-        parser.setApplicationDescription(
-            "Keeps and reviews the recordings of the portable electrocardiograph.");
+        parser.setApplicationDescription(TextOf(kTextDescription));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOption(demo);
@@ -37,8 +44,11 @@ std::optional<int> AnswerInformationOptions(int argc, char* argv[]) {
     if (!asked)
         return std::nullopt;
     // A plain core application reads the arguments as Qt would and needs
-    // no display.
+    // no display; the help is in the language the windows would show.
     QCoreApplication core(argc, argv);
+    app::FixLocaleAndTimeZone();
+    const app::CLanguageSession languages;
+    InstallQtTranslation();
     Parser p;
     if (!p.parser.parse(QCoreApplication::arguments()) || p.parser.isSet("help") ||
         p.parser.isSet("help-all")) {
@@ -52,8 +62,14 @@ std::optional<int> AnswerInformationOptions(int argc, char* argv[]) {
 std::optional<StartOptions> ParseStartOptions(const QStringList& arguments) {
     Parser p;
     if (!p.parser.parse(arguments)) {
-        std::fprintf(stderr, "rhythmora: %s\n%s", qPrintable(p.parser.errorText()),
-                     qPrintable(p.parser.helpText()));
+        // Told in the language the windows would show, which the start-up
+        // has not chosen yet.
+        const app::CLanguageSession languages;
+        InstallQtTranslation();
+        Parser worded;
+        worded.parser.parse(arguments);
+        std::fprintf(stderr, "rhythmora: %s\n%s", qPrintable(worded.parser.errorText()),
+                     qPrintable(worded.parser.helpText()));
         return std::nullopt;
     }
     StartOptions options;

@@ -23,16 +23,22 @@ constexpr unsigned kTextCopyFailed2 = 51008; // "can not copy 2": not saved
 constexpr unsigned kTextComErrorHeading = 52026;
 constexpr unsigned kTextClockHeading = 52027;
 constexpr unsigned kTextClockQuestion = 51027;
-constexpr unsigned kTextImported = 62410;
+// A text about a count has a second id worded for one.
+constexpr unsigned kTextImported = 62410; // dd
+constexpr unsigned kTextImportedOne = 62482;
 constexpr unsigned kTextImportedMessage = 62411;
-constexpr unsigned kTextAlreadyPresent = 62412;
-constexpr unsigned kTextDamaged = 62413;
+constexpr unsigned kTextAlreadyPresent = 62412; // d
+constexpr unsigned kTextAlreadyPresentOne = 62483;
+constexpr unsigned kTextDamaged = 62413; // ds
+constexpr unsigned kTextDamagedOne = 62484;
 constexpr unsigned kTextMoreFiles = 62414;
 constexpr unsigned kTextCountUnconfirmed = 62415;
-constexpr unsigned kTextIncomplete = 62416;
+constexpr unsigned kTextIncomplete = 62416; // d
+constexpr unsigned kTextIncompleteOne = 62485;
 constexpr unsigned kTextNothingNew = 62858;
 constexpr unsigned kTextNothingNewPresent = 62859; // d
-constexpr const char* kSetClockButton = "時刻同期する";
+constexpr unsigned kTextNothingNewPresentOne = 62486;
+constexpr unsigned kTextSetClockButton = 62456;
 constexpr std::uint16_t kStandardPosition = 0x08;
 // The finished message names this many damaged files at most.
 constexpr std::size_t kNamedDamaged = 5;
@@ -42,8 +48,9 @@ std::int64_t Count(std::size_t n) {
 }
 
 std::string DamagedText(const std::vector<std::string>& damaged, const std::string& folder) {
-    std::string text =
-        platform::FormatText(platform::LoadText(kTextDamaged), {Count(damaged.size()), folder});
+    std::string text = platform::FormatText(
+        platform::LoadCountText(Count(damaged.size()), kTextDamagedOne, kTextDamaged),
+        {Count(damaged.size()), folder});
     const std::size_t named = std::min(damaged.size(), kNamedDamaged);
     for (std::size_t i = 0; i < named; ++i) {
         text += '\n';
@@ -139,7 +146,8 @@ bool CDownloadWorker::AskToSetClock(DeviceAccess& access) {
                              {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                               WeekdayName(local.tm_wday), local.tm_hour, local.tm_min});
     if (m_host.Ask(platform::LoadText(kTextClockHeading), question,
-                   platform::PromptForm::TwoButtons, kSetClockButton) != platform::kIdOk)
+                   platform::PromptForm::TwoButtons,
+                   platform::LoadText(kTextSetClockButton)) != platform::kIdOk)
         return false;
     std::array<std::uint8_t, kControlBlockSize> status{};
     access.ReadDeviceStatus(status);
@@ -253,7 +261,9 @@ void CDownloadWorker::Finish() {
     m_nIncomplete = CompleteFiles();
     if (m_nIncomplete > 0)
         m_host.ShowMessage(
-            platform::FormatText(platform::LoadText(kTextIncomplete), {m_nIncomplete}),
+            platform::FormatText(
+                platform::LoadCountText(m_nIncomplete, kTextIncompleteOne, kTextIncomplete),
+                {m_nIncomplete}),
             platform::MessageIcon::Exclamation);
     // Said as it is when the run brought nothing new.
     std::string message;
@@ -261,17 +271,23 @@ void CDownloadWorker::Finish() {
         message = platform::LoadText(kTextImportedMessage);
         if (!m_present.empty()) {
             message += '\n';
-            message += platform::FormatText(platform::LoadText(kTextAlreadyPresent),
+            message += platform::FormatText(platform::LoadCountText(Count(m_present.size()),
+                                                                    kTextAlreadyPresentOne,
+                                                                    kTextAlreadyPresent),
                                             {Count(m_present.size())});
         }
     } else if (m_present.empty()) {
         message = platform::LoadText(kTextNothingNew);
     } else {
-        message = platform::FormatText(platform::LoadText(kTextNothingNewPresent),
+        message = platform::FormatText(platform::LoadCountText(Count(m_present.size()),
+                                                               kTextNothingNewPresentOne,
+                                                               kTextNothingNewPresent),
                                        {Count(m_present.size())});
     }
-    m_host.SetLine(DialogLine::Progress, platform::FormatText(platform::LoadText(kTextImported),
-                                                              {m_nOffered, m_nOffered}));
+    m_host.SetLine(
+        DialogLine::Progress,
+        platform::FormatText(platform::LoadCountText(m_nOffered, kTextImportedOne, kTextImported),
+                             {m_nOffered, m_nOffered}));
     m_host.SetLine(DialogLine::Message1, message);
     m_host.SetLine(DialogLine::Message2,
                    m_damaged.empty() ? std::string("　") : DamagedText(m_damaged, m_strFolder));

@@ -15,12 +15,13 @@ namespace device {
 
 namespace {
 
-constexpr unsigned kTextSdNotFound = 51006; // "SD not find"
-constexpr unsigned kTextDiskFull = 51007;   // "can not copy 1"
-constexpr unsigned kTextSameFolder = 51008; // "can not copy 2"
-constexpr unsigned kTextNoRecords = 51009;  // "HDD not find"
-constexpr unsigned kTextHddError = 51010;   // "HDD Error"
-constexpr unsigned kTextCopyErrors = 51011; // "Copy Error"
+constexpr unsigned kTextSdNotFound = 51006;    // "SD not find"
+constexpr unsigned kTextDiskFull = 51007;      // "can not copy 1"
+constexpr unsigned kTextSameFolder = 51008;    // "can not copy 2"
+constexpr unsigned kTextNoRecords = 51009;     // "HDD not find"
+constexpr unsigned kTextHddError = 51010;      // "HDD Error"
+constexpr unsigned kTextCopyErrors = 51011;    // d: the files not copied
+constexpr unsigned kTextCopyErrorsOne = 62481; // the same for one file
 
 std::string WithSlash(std::string folder) {
     if (folder.empty() || folder.back() != '/')
@@ -122,8 +123,8 @@ void CSdCopyWorker::Run() {
         done = k;
     }
     if (errors > 0) {
-        const std::string text =
-            platform::FormatText(platform::LoadText(kTextCopyErrors), {errors});
+        const std::string text = platform::FormatText(
+            platform::LoadCountText(errors, kTextCopyErrorsOne, kTextCopyErrors), {errors});
         m_host.ShowMessage(text, platform::MessageIcon::Exclamation);
         failure += (failure.empty() ? "" : " ") + text;
     }

@@ -226,7 +226,7 @@ TEST_F(DeleteTest, StopsAtTheFirstProtectedRecord) {
     EXPECT_TRUE(Exists("2.ecg"));
     EXPECT_TRUE(Exists("3.ecg"));
     ASSERT_EQ(prompts.shown.size(), 2u);
-    EXPECT_EQ(prompts.shown[0].heading, "データ削除");
+    EXPECT_EQ(prompts.shown[0].heading, "Delete Recording");
     EXPECT_EQ(prompts.shown[0].text, "ECG Data Delete OK?");
     EXPECT_EQ(prompts.shown[1].text, "Delete Error");
     EXPECT_EQ(framework.GetSelectedCount(), 0);

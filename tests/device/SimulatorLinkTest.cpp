@@ -39,10 +39,13 @@ protected:
         return *m_server;
     }
 
-    DeviceAccess Access() {
+    // The link waits `timeoutMs` for each answer: long enough by default
+    // that a loaded machine never makes a healthy exchange time out, short
+    // where a test makes the device fall silent.
+    DeviceAccess Access(std::uint32_t timeoutMs = 2000) {
         DeviceLinkConfig config;
-        config.receiveTimeoutMs = 50;
-        config.writeTimeoutMs = 50;
+        config.receiveTimeoutMs = timeoutMs;
+        config.writeTimeoutMs = timeoutMs;
         config.logFolder = m_folder.Path();
         return DeviceAccess(config, m_log);
     }
@@ -105,7 +108,7 @@ TEST_F(SimulatorLinkTest, ImportSurvivesRetriableFaults) {
         3,
         {{sim::FaultKind::BadCheck, 3}, {sim::FaultKind::Silence, 5}, {sim::FaultKind::Short, 7}});
     const sim::SimMemory before = server.MemorySnapshot();
-    DeviceAccess access = Access();
+    DeviceAccess access = Access(50);
     const auto blocks = Import(access, server.PortName());
     ASSERT_EQ(blocks.size(), 3u);
     for (std::size_t k = 0; k < blocks.size(); ++k) {

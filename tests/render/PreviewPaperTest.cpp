@@ -237,7 +237,7 @@ TEST_F(PreviewPaperTest, ContactBoxOnlyForNonzeroEvenValues) {
         EXPECT_EQ(boxes[0].brush, RGB(242, 242, 242));
         EXPECT_EQ(boxes[0].pen.lopnStyle, PS_NULL);
         EXPECT_EQ(boxes[0].nCornerX, 10);
-        const auto text = Text("接触状態NG");
+        const auto text = Text("Poor contact");
         ASSERT_TRUE(text);
         EXPECT_EQ(text->rc, (RECT{155, 112, 235, 136}));
         EXPECT_EQ(text->colour, RGB(108, 108, 108));

@@ -74,7 +74,7 @@ inline DrawnScale MeasureScale(const std::vector<Primitive>& page, double unitsP
                 traceLow = std::min(traceLow, pt.y);
                 traceHigh = std::max(traceHigh, pt.y);
             }
-        } else if (p.kind == Primitive::kText && p.strText.starts_with("尺度")) {
+        } else if (p.kind == Primitive::kText && p.strText.starts_with("Scale: ")) {
             drawn.scaleLine = p.strText;
         }
     }
@@ -85,11 +85,12 @@ inline DrawnScale MeasureScale(const std::vector<Primitive>& page, double unitsP
     return drawn;
 }
 
-// The footer's scale line at a sensitivity label, for a record without filter.
+// The footer's scale line at a sensitivity label, for a record without filter,
+// in the built-in English.
 inline std::string ScaleLine(const char* label) {
     return label == nullptr
                ? std::string()
-               : std::string("尺度：25mm/s，") + label + "｜フィルター：オフ｜機種：VTQ-7700S";
+               : std::string("Scale: 25mm/s, ") + label + " | Filter: Off | Model: VTQ-7700S";
 }
 
 inline std::vector<Primitive> TextsOf(const RecordingDC& dc, std::string_view text) {

@@ -29,6 +29,12 @@ protected:
         dc.Clear();
         paper.Draw();
     }
+    // Texts measured as `units` for each of their bytes.
+    void MeasureBytes(int units) {
+        paper.SetTextMeasure([units](std::string_view text, const LOGFONT&) {
+            return static_cast<int>(text.size()) * units;
+        });
+    }
     // Lines drawn with the waveform pen.
     int WaveSegments() const {
         int n = 0;
@@ -133,6 +139,8 @@ TEST_F(ReportPaperTest, EachSensitivityDrawsWhatItsLabelSays) {
 }
 
 TEST_F(ReportPaperTest, HeartRatePrintsOnlyInsideThirtyToTwoHundred) {
+    // Labels short enough for the value's usual place, 16.5 mm in.
+    MeasureBytes(10);
     for (const auto& [rate, text] : {std::pair{29, "-- bpm"}, std::pair{30, "30 bpm"},
                                      std::pair{200, "200 bpm"}, std::pair{201, "-- bpm"}}) {
         records::RecordFields fields;
@@ -146,6 +154,27 @@ TEST_F(ReportPaperTest, HeartRatePrintsOnlyInsideThirtyToTwoHundred) {
     }
 }
 
+// Labels longer than the 16.5 mm before the values, as in some languages:
+// the heart rate and the analysis, one above the other, both start after
+// the longer label.
+TEST_F(ReportPaperTest, ValuesStartAfterTheLongerOfTheTwoLabels) {
+    // 20 units a byte: "Heart rate:" is 220 units, "Analysis:" 180.
+    MeasureBytes(20);
+    records::RecordFields fields;
+    fields.heartRate = 72;
+    const auto record = MakeRecord(folder, "d.ecg", 100, fields);
+    Load(record.get());
+    Print();
+    const auto rate = TextsOf(dc, "72 bpm");
+    ASSERT_EQ(rate.size(), 1u);
+    EXPECT_EQ(rate[0].rc.left, paper.GetAreaRect(CPrintPaper::kAreaHeartRate).left + 250);
+    ASSERT_GE(record->GetAnalysisClass(), 0);
+    const auto analysis =
+        TextsOf(dc, platform::LoadText(62020 + static_cast<unsigned>(record->GetAnalysisClass())));
+    ASSERT_EQ(analysis.size(), 1u);
+    EXPECT_EQ(analysis[0].rc.left, paper.GetAreaRect(CPrintPaper::kAreaAnalysis).left + 250);
+}
+
 TEST_F(ReportPaperTest, TitleShowsTheLocalDateOrTheUndatedMark) {
     records::RecordFields fields;
     fields.recordedTime = 1704412800; // 2024-01-05 00:00 UTC, a Friday: 09:00 in JST
@@ -153,8 +182,8 @@ TEST_F(ReportPaperTest, TitleShowsTheLocalDateOrTheUndatedMark) {
     Load(dated.get());
     Print();
     EXPECT_EQ(TextsOf(dc, "2024/01/05(Friday) 09:00").size(), 1u);
-    EXPECT_EQ(TextsOf(dc, "心電図データ").size(), 1u);
-    EXPECT_EQ(TextsOf(dc, "名前").size(), 1u);
+    EXPECT_EQ(TextsOf(dc, "ECG Recording").size(), 1u);
+    EXPECT_EQ(TextsOf(dc, "Name").size(), 1u);
 
     fields.kindByte = 0;
     const auto undated = MakeRecord(folder, "u.ecg", 100, fields);
@@ -171,28 +200,37 @@ TEST_F(ReportPaperTest, ContactBoxOnlyForANonzeroEvenValue) {
         Load(record.get());
         Print();
         EXPECT_EQ(dc.OfKind(Primitive::kRoundRect).size(), boxes) << value;
-        EXPECT_EQ(TextsOf(dc, "接触状態ＮＧ").size(), boxes) << value;
+        EXPECT_EQ(TextsOf(dc, "Poor contact").size(), boxes) << value;
     }
 }
 
 TEST_F(ReportPaperTest, DateAndContactBoxFollowTheMeasuredWidths) {
-    paper.SetTextMeasure(
-        [](std::string_view text, const LOGFONT&) { return static_cast<int>(text.size()) * 10; });
-    records::RecordFields fields;
-    fields.recordedTime = 1704412800;
-    fields.deviceValueByte = 2;
-    const auto record = MakeRecord(folder, "d.ecg", 100, fields);
-    Load(record.get());
-    Print();
-    // The title is 18 bytes (180 units), the date 24 (240 units).
-    const auto date = TextsOf(dc, "2024/01/05(Friday) 09:00");
-    ASSERT_EQ(date.size(), 1u);
-    EXPECT_EQ(date[0].rc, (RECT{410, -74, 1950, -131}));
-    const auto box = dc.OfKind(Primitive::kRoundRect);
-    ASSERT_EQ(box.size(), 1u);
-    EXPECT_EQ(box[0].rc, (RECT{680, -101, 880, -131}));
-    EXPECT_EQ(box[0].brush, RGB(242, 242, 242));
-    EXPECT_EQ(box[0].pen.lopnStyle, PS_NULL);
+    struct Case {
+        int unitsPerByte;
+        RECT date;
+        RECT box;
+    };
+    // The title "ECG Recording" is 13 bytes, the date 24, "Poor contact" 12.
+    // The box is 20 mm wide unless its words and 3 mm need more.
+    for (const Case& c : {Case{10, {360, -74, 1950, -131}, {630, -101, 830, -131}},
+                          Case{20, {490, -74, 1950, -131}, {1000, -101, 1270, -131}}}) {
+        MeasureBytes(c.unitsPerByte);
+        records::RecordFields fields;
+        fields.recordedTime = 1704412800;
+        fields.deviceValueByte = 2;
+        const auto record = MakeRecord(folder, "d.ecg", 100, fields);
+        Load(record.get());
+        Print();
+        const auto date = TextsOf(dc, "2024/01/05(Friday) 09:00");
+        ASSERT_EQ(date.size(), 1u);
+        EXPECT_EQ(date[0].rc, c.date) << c.unitsPerByte;
+        const auto box = dc.OfKind(Primitive::kRoundRect);
+        ASSERT_EQ(box.size(), 1u);
+        EXPECT_EQ(box[0].rc, c.box) << c.unitsPerByte;
+        EXPECT_EQ(box[0].brush, RGB(242, 242, 242));
+        EXPECT_EQ(box[0].pen.lopnStyle, PS_NULL);
+        EXPECT_EQ(TextsOf(dc, "Poor contact").at(0).rc, c.box) << c.unitsPerByte;
+    }
 }
 
 TEST_F(ReportPaperTest, MemoFormWithoutSelectionsAndWithCircles) {
@@ -234,6 +272,29 @@ TEST_F(ReportPaperTest, MemoFormWithoutSelectionsAndWithCircles) {
     const auto free = TextsOf(dc, "walking");
     ASSERT_EQ(free.size(), 1u);
     EXPECT_EQ(free[0].rc, (RECT{320, -903, 1120, -936}));
+}
+
+// Options whose words are longer than their place in the form push the
+// next option on their line to the right, and a chosen option's circle
+// follows its words.
+TEST_F(ReportPaperTest, LongOptionsPushTheNextOnTheirLineAndTheCircleFollows) {
+    // 60 units a byte: each "1..." is 240 units, more than the 180 between
+    // the first two places of the situation's first line.
+    MeasureBytes(60);
+    auto record = MakeRecord(folder, "d.ecg", 100);
+    record->SetSituation(0x002); // option 2, the second on the first line
+    Load(record.get());
+    Print();
+    std::vector<std::pair<std::string, int>> firstLine;
+    for (const Primitive& p : dc.OfKind(Primitive::kText))
+        if (p.rc.top == -752)
+            firstLine.emplace_back(p.strText, p.rc.left);
+    // Each starts 1.5 mm after the one before, or at its place when later.
+    EXPECT_EQ(firstLine, (std::vector<std::pair<std::string, int>>{
+                             {"1...", 200}, {"2...", 455}, {"3...", 710}}));
+    const auto circles = dc.OfKind(Primitive::kEllipse);
+    ASSERT_EQ(circles.size(), 1u);
+    EXPECT_EQ(circles[0].rc, (RECT{448, -752, 484, -788}));
 }
 
 // Labels as wide as a real language's push the free texts right: each
@@ -294,9 +355,9 @@ TEST_F(ReportPaperTest, APageOutsideThePageTableDrawsNoStripsMemoOrGrid) {
     EXPECT_EQ(WaveSegments(), 0);
     EXPECT_TRUE(dc.OfKind(Primitive::kPolyline).empty());
     EXPECT_TRUE(dc.OfKind(Primitive::kBitmap).empty());
-    EXPECT_TRUE(TextsOf(dc, "心拍数：").empty());
+    EXPECT_TRUE(TextsOf(dc, "Heart rate:").empty());
     // The title and footer belong to every page.
-    EXPECT_EQ(TextsOf(dc, "心電図データ").size(), 1u);
+    EXPECT_EQ(TextsOf(dc, "ECG Recording").size(), 1u);
 }
 
 TEST_F(ReportPaperTest, ARecordWithoutSamplesPrintsThePageWithoutATrace) {
@@ -305,7 +366,7 @@ TEST_F(ReportPaperTest, ARecordWithoutSamplesPrintsThePageWithoutATrace) {
     EXPECT_EQ(paper.GetStripCount(), 0);
     Print();
     EXPECT_EQ(WaveSegments(), 0);
-    EXPECT_EQ(TextsOf(dc, "心電図データ").size(), 1u);
+    EXPECT_EQ(TextsOf(dc, "ECG Recording").size(), 1u);
 
     const auto next = MakeRecord(folder, "d.ecg", 875);
     Load(next.get());
@@ -357,7 +418,7 @@ TEST_F(ReportPaperTest, OnLetterEveryPrimitiveLiesInsideThePage) {
     const RECT lastStrip = paper.GetStripRect(4);
     const RECT footer = paper.GetAreaRect(CPrintPaper::kAreaFooter);
     EXPECT_LT(footer.top, lastStrip.bottom);
-    for (const char* text : {"ドクターコメント", "Copyright (C) Torvane. All rights reserved."}) {
+    for (const char* text : {"Doctor's comment", "Copyright (C) Torvane. All rights reserved."}) {
         const auto found = TextsOf(letter, text);
         ASSERT_EQ(found.size(), 1u) << text;
         EXPECT_LE(found[0].rc.top, footer.top) << text;

@@ -181,7 +181,7 @@ TEST_F(WavePaperTest, AnUnknownSensitivityKeepsTheGainAndPrintsNoScaleLine) {
     EXPECT_EQ(framework.GetSensitivity(), 7);
     EXPECT_EQ(paper.GetFullScaleUnits(), 1333);
     for (const std::string& text : Texts())
-        EXPECT_EQ(text.find("尺度"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Scale:"), std::string::npos) << text;
 }
 
 TEST_F(WavePaperTest, DeskSheetAndOutlineFollowTheZoom) {

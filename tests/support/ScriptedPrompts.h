@@ -16,14 +16,15 @@ public:
         std::string heading; // empty for a plain message
         std::string text;
         platform::MessageIcon icon = platform::MessageIcon::Exclamation;
+        std::string button; // the first button's label, when a question gives one
     };
 
     void ShowMessage(const std::string& text, platform::MessageIcon icon) override {
-        shown.push_back({"", text, icon});
+        shown.push_back({"", text, icon, {}});
     }
     int Ask(const std::string& heading, const std::string& message, platform::PromptForm,
-            const std::string& = {}) override {
-        shown.push_back({heading, message, platform::MessageIcon::Exclamation});
+            const std::string& firstButton = {}) override {
+        shown.push_back({heading, message, platform::MessageIcon::Exclamation, firstButton});
         if (answers.empty())
             return platform::kIdCancel;
         const int answer = answers.front();
@@ -34,7 +35,8 @@ public:
     int AskPrintTarget(const std::string& heading, const std::string& message,
                        int& choice) override {
         choice = printChoice;
-        return Ask(heading, message, platform::PromptForm::TwoButtons, "印刷");
+        return Ask(heading, message, platform::PromptForm::TwoButtons,
+                   platform::LoadText(platform::kTextPrintButton));
     }
 
     std::deque<int> answers;

@@ -33,6 +33,20 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& overr
     return merged;
 }
 
+} // namespace
+
+std::vector<std::string> HomeEnvironment(const std::string& home, const std::string& locale) {
+    return {"HOME=" + home,
+            "XDG_DOCUMENTS_DIR=" + home + "/Documents",
+            "XDG_CONFIG_HOME=" + home + "/.config",
+            "XDG_RUNTIME_DIR=" + home + "/run",
+            "TZ=UTC",
+            "LANG",
+            "LC_ALL=" + locale};
+}
+
+namespace {
+
 std::vector<char*> Pointers(std::vector<std::string>& words) {
     std::vector<char*> pointers;
     for (std::string& word : words)

@@ -18,6 +18,9 @@ struct ToolRun {
 // entry "NAME" alone removes that variable.
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::vector<std::string>& env);
+// The environment of a run in a home of its own: the documents, settings and
+// runtime folders below `home`, UTC and the locale given (LANG unset).
+std::vector<std::string> HomeEnvironment(const std::string& home, const std::string& locale);
 // RunProgram for rhythmora-tool.
 ToolRun RunTool(const std::vector<std::string>& args, const std::vector<std::string>& env);
 // RunTool with the standard output on a terminal (a pseudo-terminal);

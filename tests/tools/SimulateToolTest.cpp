@@ -121,12 +121,7 @@ class SimulateToolTest : public ::testing::Test {
 protected:
     TempFolder home;
     std::vector<std::string> Env() const {
-        return {"HOME=" + home.Path(),
-                "XDG_DOCUMENTS_DIR=" + home.File("Documents"),
-                "XDG_CONFIG_HOME=" + home.File(".config"),
-                "XDG_RUNTIME_DIR=" + home.File("run"),
-                "TZ=UTC",
-                "LC_ALL=en_US.UTF-8"};
+        return testsupport::HomeEnvironment(home.Path(), "en_US.UTF-8");
     }
     ToolRun Run(const std::vector<std::string>& args) const { return RunTool(args, Env()); }
     std::string DeviceFile() const { return home.File("run/rhythmora/devices/sim.dev"); }
@@ -357,7 +352,7 @@ TEST_F(ImportToolTest, ADamagedRecordingIsKeptAndListed) {
     ASSERT_NE(damaged, std::string::npos) << run.out;
     const std::string list = run.out.substr(damaged, run.out.find(']', damaged) - damaged);
     EXPECT_NE(list.find(DataFolder()), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("1 recordings arrived damaged"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1 recording arrived damaged"), std::string::npos) << run.out;
     EXPECT_EQ(simulator.Terminate(), 0);
 }
 

@@ -33,12 +33,9 @@ std::string RecordBytes(std::uint32_t flags, std::uint8_t kind = 1, bool withMem
 class ToolTest : public ::testing::Test {
 protected:
     TempFolder home;
+    // The messages below are the shipped English wording.
     std::vector<std::string> Env() const {
-        return {"HOME=" + home.Path(), "XDG_DOCUMENTS_DIR=" + (home.File("Documents")),
-                "XDG_CONFIG_HOME=" + (home.File(".config")),
-                "XDG_RUNTIME_DIR=" + (home.File("run")), "TZ=UTC",
-                // The messages below are the shipped English wording.
-                "LC_ALL=en_US.UTF-8"};
+        return testsupport::HomeEnvironment(home.Path(), "en_US.UTF-8");
     }
     ToolRun Run(const std::vector<std::string>& args) const { return RunTool(args, Env()); }
 };

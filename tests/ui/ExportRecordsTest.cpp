@@ -97,7 +97,7 @@ TEST_F(ExportRecordsTest, FilesAlreadyThereAreReplacedOnlyWhenThePersonSaysSo) {
     prompts.answers = {platform::kIdCancel};
     Export(app::kCmdExportCsv, out.Path());
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, "Files already in " + out.Path() + ": 1\nReplace them?");
+    EXPECT_EQ(prompts.shown[0].text, "Already in " + out.Path() + ": 1 file\nReplace it?");
     EXPECT_EQ(ReadFile(kept), "kept");
     EXPECT_FALSE(std::filesystem::exists(out.File("d24010100001_0001.csv")));
 

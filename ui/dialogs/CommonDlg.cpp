@@ -1,6 +1,7 @@
 #include "ui/dialogs/CommonDlg.h"
 
 #include "platform/ResourceText.h"
+#include "platform/TextFormat.h"
 #include "ui/Translate.h"
 #include "ui/dialogs/CommonButton.h"
 #include "ui/dialogs/DialogLook.h"
@@ -26,9 +27,11 @@ struct Line {
 };
 
 constexpr unsigned kIdHeading = 1294;
-// The certification number is the device's, whatever the language says.
+// The certification number is the device's, whatever the language says:
+// the language words only its label.
 constexpr unsigned kIdCertification = 1193;
-const char kCertification[] = "医療機器認証番号：418QWMTR00052000";
+constexpr unsigned kTextCertification = 62472; // s: the number
+const char kCertificationNumber[] = "418QWMTR00052000";
 
 constexpr Line kVariousLines[] = {
     {1299, "Rhythmora 心電図データ管理ソフトウェア"},
@@ -132,7 +135,8 @@ void CommonDlg::InitDialog() {
     ApplyUIFont(m_pLink, 8, false);
     if (m_nTemplateId == kRegulatory) {
         if (auto* certification = Control(kIdCertification)) {
-            certification->setText(QString::fromUtf8(kCertification));
+            certification->setText(ToQt(platform::FormatText(
+                platform::LoadText(kTextCertification), {std::string_view(kCertificationNumber)})));
         }
     }
     m_pOk->setFocus();

@@ -1,5 +1,7 @@
 #include "ui/dialogs/DialogLook.h"
 
+#include "platform/CommonTexts.h"
+#include "platform/ResourceText.h"
 #include "ui/Translate.h"
 
 #include <QDialog>
@@ -43,6 +45,14 @@ QLabel* MakeStatic(QWidget* parent, unsigned controlId, const QString& text) {
 
 QString ToQt(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+QString TextOf(unsigned stringId) {
+    return ToQt(platform::LoadText(stringId));
+}
+
+QString CancelLabel() {
+    return TextOf(platform::kTextCancel);
 }
 
 } // namespace ui

@@ -33,5 +33,9 @@ void SetWhiteBackground(QWidget* widget);
 QLabel* MakeStatic(QWidget* parent, unsigned controlId, const QString& text);
 
 QString ToQt(const std::string& text);
+// The text of a string id in the current language.
+QString TextOf(unsigned stringId);
+// The label every Cancel button starts with, in every dialog alike.
+QString CancelLabel();
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "device/DevicePorts.h"
 #include "device/workflow/DeviceTimeText.h"
 #include "device/workflow/ImportStart.h"
+#include "platform/CommonTexts.h"
 #include "platform/ResourceText.h"
 #include "records/RecordFormat.h"
 #include "ui/Artwork.h"
@@ -36,12 +37,9 @@ const char kTemplateClockCheck[] = "パソコンの時刻に合わせる";
 const char kTemplateClockNote[] = "チェックを入れると、機器の時刻をパソコンの時刻に合わせます。";
 const char kTemplateFilterNote[] =
     "フィルターをオンにすると、記録される波形の雑音が少なくなります。";
-const char kTemplateOn[] = "オン";
 const char kTemplateWrite[] = "機器書き込み";
-const char kTemplateCancel[] = "キャンセル";
 // The language files translate the "on" text with the dialog; "off" and
 // the clock warning are texts of their own.
-constexpr unsigned kTextFilterOff = 62402;
 constexpr unsigned kTextClockNotSet = 62403;
 
 constexpr unsigned kArtBattery1 = 331;
@@ -159,7 +157,7 @@ void CEcgDeviceDlg::BuildControls() {
     m_pFilterButton->setAutoDefault(false);
     m_pFilterButton->setCursor(Qt::PointingHandCursor);
     filter->addWidget(m_pFilterButton);
-    m_pFilterText = MakeStatic(this, kIdFilterText, QString::fromUtf8(kTemplateOn));
+    m_pFilterText = MakeStatic(this, kIdFilterText, TextOf(platform::kTextOn));
     filter->addWidget(m_pFilterText, 1);
     grid->addLayout(filter, 4, 1);
     grid->addWidget(note(kIdFilterNote, kTemplateFilterNote), 5, 1);
@@ -168,7 +166,7 @@ void CEcgDeviceDlg::BuildControls() {
     m_pWrite = new CCommonButton(QString::fromUtf8(kTemplateWrite), this);
     SetControlId(m_pWrite, kIdWriteButton);
     m_pWrite->setDefault(true);
-    m_pCancel = new CCommonButton(QString::fromUtf8(kTemplateCancel), this);
+    m_pCancel = new CCommonButton(CancelLabel(), this);
     SetControlId(m_pCancel, kIdCancelButton);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -201,7 +199,7 @@ void CEcgDeviceDlg::InitDialog() {
     StyleSecondary(m_pCancel);
 
     m_strOnText = m_pFilterText->text();
-    m_strOffText = ToQt(platform::LoadText(kTextFilterOff));
+    m_strOffText = TextOf(platform::kTextOff);
 
     const device::DeviceState& state = m_framework.GetDeviceState();
     m_nBattery = state.m_battery;

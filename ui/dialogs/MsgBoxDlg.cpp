@@ -1,5 +1,6 @@
 #include "ui/dialogs/MsgBoxDlg.h"
 
+#include "platform/CommonTexts.h"
 #include "platform/ResourceText.h"
 #include "platform/UserPrompts.h"
 #include "ui/Artwork.h"
@@ -26,10 +27,6 @@ namespace {
 
 // The template's texts; a language file may replace those with ids.
 const char kTemplateOk[] = "OK";
-const char kTemplateCancel[] = "キャンセル";
-const char kYes[] = "はい(&Y)";
-const char kNo[] = "いいえ(&N)";
-const char kPrint[] = "印刷";
 const char kTemplateMarked[] = "印刷ボックスでマークした（";
 const char kTemplateMarkedTail[] = "）心電図データ";
 const char kTemplateFocused[] = "フォーカスで選択した心電図データ";
@@ -164,7 +161,7 @@ void MsgBoxDlg::BuildControls() {
 
 void MsgBoxDlg::InitDialog() {
     m_pBtn1->setText(QString::fromUtf8(kTemplateOk));
-    m_pBtn2->setText(QString::fromUtf8(kTemplateCancel));
+    m_pBtn2->setText(CancelLabel());
     m_pRadioMarked->setText(QString::fromUtf8(kTemplateMarked));
     m_pMarkedTail->setText(QString::fromUtf8(kTemplateMarkedTail));
     m_pRadioFocused->setText(QString::fromUtf8(kTemplateFocused));
@@ -194,10 +191,10 @@ void MsgBoxDlg::InitDialog() {
         m_pBtn2->setText(m_pBtn1->text());
     } else if (TwoButtonForm()) {
         if (m_nMode == kModeYesNo) {
-            m_pBtn1->setText(QString::fromUtf8(kYes));
-            m_pBtn2->setText(QString::fromUtf8(kNo));
+            m_pBtn1->setText(TextOf(platform::kTextYes));
+            m_pBtn2->setText(TextOf(platform::kTextNo));
         } else if (m_nMode == kModePrintChoice) {
-            m_pBtn1->setText(QString::fromUtf8(kPrint));
+            m_pBtn1->setText(TextOf(platform::kTextPrintButton));
         } else if (!m_strOkText.empty()) {
             m_pBtn1->setText(ToQt(m_strOkText));
         }

@@ -24,7 +24,6 @@ const char* const kTemplateGroups[records::kSearchSwitchCount] = {
     "乱れなし", "心拍遅め", "心拍速め", "拍動に乱れ", "波形に乱れ", "解析できません",
 };
 const char kTemplateOk[] = "OK";
-const char kTemplateCancel[] = "キャンセル";
 
 // The grey rule under the "all" box.
 constexpr int kRuleTop = 40;
@@ -64,7 +63,7 @@ void CSearchDlg::BuildControls() {
 
     m_pOk = new CCommonButton(QString::fromUtf8(kTemplateOk), this);
     SetControlId(m_pOk, platform::kIdOk);
-    m_pCancel = new CCommonButton(QString::fromUtf8(kTemplateCancel), this);
+    m_pCancel = new CCommonButton(CancelLabel(), this);
     SetControlId(m_pCancel, platform::kIdCancel);
     m_pOk->setDefault(true);
     auto* buttons = new QHBoxLayout;

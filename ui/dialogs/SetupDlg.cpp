@@ -28,7 +28,6 @@ const char kTemplateHint[] =
     "SDカードやドライブの最上位ではなく、パソコンのフォルダーを選んでください。";
 const char kTemplateBrowse[] = "参照...";
 const char kTemplateOk[] = "OK";
-const char kTemplateCancel[] = "キャンセル";
 
 constexpr unsigned kTextBrowseTitle = 10047; // "Select Computer Save Folder."
 // "The new data folder is used from now on, but the settings could not be saved ..."
@@ -89,7 +88,7 @@ void CSetupDlg::BuildControls() {
 
     m_pOk = new CCommonButton(QString::fromUtf8(kTemplateOk), this);
     SetControlId(m_pOk, platform::kIdOk);
-    m_pCancel = new CCommonButton(QString::fromUtf8(kTemplateCancel), this);
+    m_pCancel = new CCommonButton(CancelLabel(), this);
     SetControlId(m_pCancel, platform::kIdCancel);
     m_pOk->setDefault(true);
     auto* buttons = new QHBoxLayout;

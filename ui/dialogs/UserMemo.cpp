@@ -49,7 +49,6 @@ const char* const kTemplatePositions[CUserMemo::kPositionCount] = {
 };
 const char kTemplateClear[] = "選択クリア";
 const char kTemplateOk[] = "OK";
-const char kTemplateCancel[] = "キャンセル";
 
 constexpr unsigned kIdSituationHeading = 1244;
 constexpr unsigned kIdSymptomHeading = 1227;
@@ -353,7 +352,7 @@ void CUserMemo::BuildControls() {
 
     m_pOk = new CCommonButton(QString::fromUtf8(kTemplateOk), this);
     SetControlId(m_pOk, platform::kIdOk);
-    m_pCancel = new CCommonButton(QString::fromUtf8(kTemplateCancel), this);
+    m_pCancel = new CCommonButton(CancelLabel(), this);
     SetControlId(m_pCancel, platform::kIdCancel);
     m_pCancel->setAutoDefault(false);
     m_pOk->setDefault(true);

@@ -22,7 +22,6 @@ namespace {
 
 const char kTemplateMessage2[] = "完了するまで機器を取り外さないでください。";
 const char kTemplateOk[] = "OK";
-const char kTemplateCancel[] = "キャンセル";
 
 constexpr int kMargin = 24;
 constexpr int kMinProgressWidth = 360;
@@ -74,7 +73,7 @@ void CWorkerDialog::BuildControls(const WorkerDialogTexts& texts) {
     m_pOk = new CCommonButton(QString::fromUtf8(kTemplateOk), this);
     SetControlId(m_pOk, platform::kIdOk);
     m_pOk->hide();
-    m_pCancel = new CCommonButton(QString::fromUtf8(kTemplateCancel), this);
+    m_pCancel = new CCommonButton(CancelLabel(), this);
     SetControlId(m_pCancel, kIdCancelButton);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

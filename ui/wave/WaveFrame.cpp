@@ -2,6 +2,7 @@
 
 #include "app/MainCommands.h"
 #include "app/StatusTexts.h"
+#include "platform/CommonTexts.h"
 #include "platform/ResourceText.h"
 #include "platform/TextFormat.h"
 #include "records/ECGContentsData.h"
@@ -36,8 +37,7 @@ namespace {
 constexpr unsigned kTextDataNotFound = 51012;
 constexpr unsigned kTextDeleteQuestion = 51014;
 constexpr unsigned kTextWriteError = 51017;
-constexpr const char* kDeleteHeading = "データ削除";
-constexpr const char* kSensitivityCaption = "感度：";
+constexpr unsigned kTextSensitivityCaption = 62457;
 constexpr int kFontFrame = 0;
 constexpr QSize kScaleIconSize{24, 24};
 constexpr int kScaleBarHeight = 48;
@@ -137,7 +137,7 @@ CWaveFrame::CWaveFrame(app::CECGFramework& framework, records::RecordRef record,
       m_key(app::CECGFramework::RecordWindowKey(*m_pRecord)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("WaveFrame");
-    setWindowTitle(QString::fromStdString(m_key));
+    setWindowTitle(QString::fromStdString(app::CECGFramework::RecordWindowTitle(*m_pRecord)));
 
     CreateActions();
     CreateMenus(WaveMenu());
@@ -240,7 +240,7 @@ void CWaveFrame::CreateToolBars() {
     }
     m_pScaleBar->addSeparator();
 
-    m_pSensitivityLabel = new QLabel(QString::fromUtf8(kSensitivityCaption), m_pScaleBar);
+    m_pSensitivityLabel = new QLabel(Text(kTextSensitivityCaption), m_pScaleBar);
     SetControlId(m_pSensitivityLabel, kSensitivityLabel);
     m_pSensitivityLabel->setContentsMargins(12, 0, 4, 0);
     m_pSensitivity = new QComboBox(m_pScaleBar);
@@ -429,7 +429,8 @@ void CWaveFrame::EditMemo() {
 }
 
 void CWaveFrame::DeleteRecord() {
-    if (Prompts().Ask(kDeleteHeading, platform::LoadText(kTextDeleteQuestion),
+    if (Prompts().Ask(platform::LoadText(platform::kTextDeleteHeading),
+                      platform::LoadText(kTextDeleteQuestion),
                       platform::PromptForm::YesNo) != platform::kIdOk ||
         m_framework.DeleteRecord(m_pRecord->GetPath()) != records::kRecordFileDone)
         return;
@@ -449,6 +450,11 @@ void CWaveFrame::ApplyLanguage() {
     TranslateMenu(menuBar());
     ApplyCommandTexts(this);
     ApplyButtonTexts();
+    // The commands that are only buttons carry their label as their text.
+    Action(kCmdMemoButton)->setText(Text(62103));
+    Action(kCmdPrintButton)->setText(Text(62104));
+    setWindowTitle(QString::fromStdString(app::CECGFramework::RecordWindowTitle(*m_pRecord)));
+    m_pSensitivityLabel->setText(Text(kTextSensitivityCaption));
     ApplyUIFont(this, kFontFrame, true);
     m_pSensitivityLabel->setFont(ScaleFont());
     m_pSensitivity->setFont(ScaleFont());

@@ -104,13 +104,13 @@ TEST_F(SdCopyTest, CopiesByTimeSkipsWhatIsThereAndCountsFailures) {
     CSdCopyWorker worker(host, "%d/%d", plan);
     worker.Run();
     EXPECT_EQ(log.Texts("import"),
-              std::vector<std::string>{"from the card " + plan.source + " into " +
-                                       plan.destination +
-                                       ": 11 files, 7 copied, 1 not copied; failed: Copy Error"});
+              std::vector<std::string>{
+                  "from the card " + plan.source + " into " + plan.destination +
+                  ": 11 files, 7 copied, 1 not copied; failed: 1 recording could not be copied."});
     EXPECT_EQ(host.added.size(), 7u);
     EXPECT_EQ(host.range, 11);
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0], "Copy Error");
+    EXPECT_EQ(host.messages[0], "1 recording could not be copied.");
     EXPECT_EQ(host.closeRequests, 1);
     EXPECT_EQ(worker.GetCancelState(), kCancelled);
     EXPECT_TRUE(std::filesystem::exists(folder.File("data/2024_01_05_[03_04_05_PM]_M.ecg")));

@@ -102,7 +102,7 @@ TEST_F(WorkersTest, ImportTakesEveryRecordingOldestFirstAndClearsTheCount) {
     EXPECT_TRUE(worker.GetFiles()[0].ends_with("_0001.ecg"));
     EXPECT_TRUE(worker.GetFiles()[2].ends_with("_0003.ecg"));
     EXPECT_EQ(host.range, 3);
-    EXPECT_EQ(host.lines[DialogLine::Progress], "3/3 recordings imported");
+    EXPECT_EQ(host.lines[DialogLine::Progress], "3 of 3 recordings imported");
     EXPECT_EQ(host.lines[DialogLine::Message1],
               "The ECG recordings were copied from the device to the computer.");
     EXPECT_TRUE(host.okShown);
@@ -125,7 +125,7 @@ TEST_F(WorkersTest, EmptyDeviceFinishesWithoutWritingTheCount) {
     CDownloadWorker worker = Download();
     worker.Run();
     EXPECT_EQ(worker.GetCancelState(), kFinished);
-    EXPECT_EQ(host.lines[DialogLine::Progress], "0/0 recordings imported");
+    EXPECT_EQ(host.lines[DialogLine::Progress], "0 of 0 recordings imported");
     EXPECT_EQ(host.lines[DialogLine::Message1], "Nothing new on the device.");
     EXPECT_TRUE(FilesIn(folder.Path()).empty());
 }
@@ -137,7 +137,7 @@ TEST_F(WorkersTest, UnsetClockIsSetWhenTheUserAgrees) {
     CDownloadWorker worker = Download();
     worker.Run();
     ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_NE(host.questions[0].find("|時刻同期する"), std::string::npos);
+    EXPECT_NE(host.questions[0].find("|Set Clock"), std::string::npos);
     EXPECT_TRUE(m_server->MemorySnapshot().clockSet);
     EXPECT_FALSE(state.m_clockNotSet);
     EXPECT_EQ(state.m_deviceClock, kNow);
@@ -407,7 +407,7 @@ TEST_F(WorkersTest, DamagedRecordingIsKeptAndNamed) {
     EXPECT_EQ(valid, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(worker.GetDamaged(), std::vector<std::string>{worker.GetFiles()[1]});
     const std::string& message = host.lines[DialogLine::Message2];
-    EXPECT_NE(message.find("1 recordings arrived damaged"), std::string::npos) << message;
+    EXPECT_NE(message.find("1 recording arrived damaged"), std::string::npos) << message;
     EXPECT_NE(message.find(folder.Path()), std::string::npos) << message;
     EXPECT_NE(message.find("d261208233507_0002.ecg"), std::string::npos) << message;
     EXPECT_EQ(m_server->MemorySnapshot().count, 0);

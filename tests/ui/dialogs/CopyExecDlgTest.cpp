@@ -213,7 +213,7 @@ TEST_F(CopyExecDlgTest, CancelDuringTheThirdOfFiveDeletesTheRunsFiles) {
             stepped = true;
             // The format came from the language file.
             EXPECT_EQ(Control<QLabel>(&dialog, CCopyExecDlg::kIdProgressText)->text(),
-                      QString("3 of 5 recordings"));
+                      QString("Recording 3 of 5"));
             EXPECT_FALSE(Control<ui::CCommonButton>(&dialog, kIdOk)->isVisible());
             cancel.second(dialog);
             // While the worker runs, no way of asking closes the dialog.
@@ -287,7 +287,7 @@ TEST_F(CopyExecDlgTest, TheClockQuestionIsAskedWithTheDialogHidden) {
 
         EXPECT_EQ(answer, c.expected);
         ASSERT_EQ(prompts.firstButtons.size(), 1u);
-        EXPECT_EQ(prompts.firstButtons[0], "時刻同期する");
+        EXPECT_EQ(prompts.firstButtons[0], "Set Clock");
         EXPECT_FALSE(prompts.dialogShown[0]);
         EXPECT_EQ(FilesIn(Data()).size(), c.files);
         EXPECT_EQ(server->MemorySnapshot().clockSet, c.answer == kIdOk);

@@ -22,7 +22,7 @@ using testsupport::Application;
 TEST(UIFontTableTest, FacesResolveToInstalledFontsAtTheirPixelHeights) {
     Application();
     // Japanese text must not fall back to a face without its glyphs.
-    EXPECT_EQ(QFontInfo(ui::UIFont(7)).family(), "IPAexGothic");
+    EXPECT_EQ(QFontInfo(ui::UIFont(7)).family(), "IPAPGothic");
     EXPECT_EQ(QFontInfo(ui::UIFont(12)).family(), "DejaVu Sans");
     EXPECT_EQ(ui::UIFont(7).pixelSize(), 16);
     EXPECT_TRUE(ui::UIFont(7).bold());

@@ -145,9 +145,9 @@ TEST_F(WindowPromptsTest, QuestionsUseTheMessageBoxForms) {
     };
     const Question questions[] = {
         {platform::PromptForm::OneOk, "", false, "", "OK", 2, kIdCancel},
-        {platform::PromptForm::TwoButtons, "上書き", true, "上書き", "キャンセル", 1, kIdOk},
-        {platform::PromptForm::TwoButtons, "", true, "OK", "キャンセル", 2, kIdCancel},
-        {platform::PromptForm::YesNo, "", true, "はい(&Y)", "いいえ(&N)", 1, kIdOk},
+        {platform::PromptForm::TwoButtons, "上書き", true, "上書き", "Cancel", 1, kIdOk},
+        {platform::PromptForm::TwoButtons, "", true, "OK", "Cancel", 2, kIdCancel},
+        {platform::PromptForm::YesNo, "", true, "&Yes", "&No", 1, kIdOk},
     };
     for (const Question& question : questions) {
         QTimer::singleShot(0, [&] {

@@ -46,16 +46,16 @@ const Form kForms[] = {
     {"one OK", MsgBoxDlg::kTypeOneOk, MsgBoxDlg::kModePlain, "", false, "", "OK", false},
     {"one OK ignores the mode", MsgBoxDlg::kTypeOneOk, MsgBoxDlg::kModePrintChoice, "", false, "",
      "OK", false},
-    {"one button", MsgBoxDlg::kTypeOneButton, MsgBoxDlg::kModeYesNo, "", false, "", "キャンセル",
+    {"one button", MsgBoxDlg::kTypeOneButton, MsgBoxDlg::kModeYesNo, "", false, "", "Cancel",
      false},
-    {"two buttons", MsgBoxDlg::kTypeTwoButtons, MsgBoxDlg::kModePlain, "", true, "OK", "キャンセル",
+    {"two buttons", MsgBoxDlg::kTypeTwoButtons, MsgBoxDlg::kModePlain, "", true, "OK", "Cancel",
      false},
     {"two buttons, own label", MsgBoxDlg::kTypeTwoButtons, MsgBoxDlg::kModePlain, "削除", true,
-     "削除", "キャンセル", false},
-    {"yes/no", MsgBoxDlg::kTypeTwoButtons, MsgBoxDlg::kModeYesNo, "ignored", true, "はい(&Y)",
-     "いいえ(&N)", false},
+     "削除", "Cancel", false},
+    {"yes/no", MsgBoxDlg::kTypeTwoButtons, MsgBoxDlg::kModeYesNo, "ignored", true, "&Yes", "&No",
+     false},
     {"print choice", MsgBoxDlg::kTypeTwoButtons, MsgBoxDlg::kModePrintChoice, "ignored", true,
-     "印刷", "キャンセル", true},
+     "Print", "Cancel", true},
 };
 
 class MsgBoxFormTest : public ::testing::TestWithParam<Form> {

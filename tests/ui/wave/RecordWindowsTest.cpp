@@ -19,7 +19,7 @@ TEST_F(RecordWindowsTest, OpeningAnOpenRecordAgainRaisesItsWindow) {
     ASSERT_EQ(ui::OpenRecordWindow(framework, nullptr, Ref(record)), 1);
     ui::CWaveFrame* first = Frame(record);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->windowTitle().toStdString(), app::CECGFramework::RecordWindowKey(record));
+    EXPECT_EQ(first->windowTitle().toStdString(), "Rhythmora: d2401010000_0001.ecg");
     EXPECT_EQ(first->parent(), nullptr);
 
     first->showMinimized();

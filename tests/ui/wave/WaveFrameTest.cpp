@@ -176,7 +176,7 @@ TEST_F(WaveFrameTest, DeletingTheRecordClosesItsWindowAndRefreshesTheList) {
     EXPECT_EQ(framework.GetRecordWindowCount(), 0);
     EXPECT_EQ(refreshes, 1);
     EXPECT_FALSE(framework.IsBusy());
-    EXPECT_EQ(prompts.shown.back().heading, "データ削除");
+    EXPECT_EQ(prompts.shown.back().heading, "Delete Recording");
 }
 
 TEST_F(WaveFrameTest, TheMemoRefusesAMissingOrReadOnlyFile) {
