@@ -68,6 +68,8 @@ void BM_MainWindow(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             ui::CMainFrame frame(framework);
             firstStartMs = FirstPaint(frame, start);
+            // What the window does once it shows: it writes the cache.
+            QCoreApplication::processEvents();
         }
         app::CECGFramework framework;
         framework.GetOptions().dirHdd = folder;

@@ -20,9 +20,6 @@ void CRecordStore::Refill(const std::string& folder,
             m_summaries.Reset(folder);
     }
     m_gathered = GatherRecordFolder(folder, &m_summaries);
-    if (!m_strCacheFile.empty() && !folder.empty() && m_summaries.Changed() &&
-        WriteSummaryCache(m_strCacheFile, m_summaries))
-        m_summaries.MarkSaved();
     for (const RecordRef& record : m_gathered) {
         if (!record->IsChecked() && marked.contains(record->GetPath()))
             record->ToggleChecked();
@@ -30,6 +27,15 @@ void CRecordStore::Refill(const std::string& folder,
     m_records = m_gathered;
     FilterRecords(m_records, switches);
     TellReplaced();
+}
+
+bool CRecordStore::SaveSummaryCache() {
+    if (m_strCacheFile.empty() || m_summaries.Folder().empty() || !m_summaries.Changed())
+        return true;
+    if (!WriteSummaryCache(m_strCacheFile, m_summaries))
+        return false;
+    m_summaries.MarkSaved();
+    return true;
 }
 
 void CRecordStore::Filter(std::span<const bool, kSearchSwitchCount> switches) {

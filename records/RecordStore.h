@@ -48,6 +48,10 @@ public:
     // and carries each print mark over to the new record of the same path.
     // No folder lists nothing.
     void Refill(const std::string& folder, std::span<const bool, kSearchSwitchCount> switches);
+    // Writes the summaries last gathered to the cache when they differ from
+    // what it holds. Separate from Refill so that a window can show the list
+    // first; false only when a write failed (the next start reads the folder).
+    bool SaveSummaryCache();
     // Applies other search switches to the records last gathered, without
     // going to the folder.
     void Filter(std::span<const bool, kSearchSwitchCount> switches);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -81,6 +82,8 @@ void CSinora2View::Refill() {
     m_document.m_strDataFolder = options.dirHdd;
     const WaitCursor wait;
     m_framework.Records().Refill(m_document.m_strDataFolder, options.searchColumns);
+    // The cache only speeds up the next start: the list shows first.
+    QTimer::singleShot(0, this, [this] { m_framework.Records().SaveSummaryCache(); });
 }
 
 void CSinora2View::ApplyFilter() {

@@ -131,12 +131,15 @@ TEST_F(RecordStoreTest, TheNextRunTakesTheSummariesFromTheCache) {
     Add("d2401010001_0002.ecg");
     store.SetSummaryCache(cache);
     store.Refill(folder.Path(), kAll);
+    EXPECT_FALSE(std::filesystem::exists(cache)) << "written only when asked";
+    ASSERT_TRUE(store.SaveSummaryCache());
     ASSERT_TRUE(std::filesystem::exists(cache));
     const std::string written = testsupport::ReadFile(cache);
 
     CRecordStore next;
     next.SetSummaryCache(cache);
     next.Refill(folder.Path(), kAll);
+    ASSERT_TRUE(next.SaveSummaryCache());
     EXPECT_EQ(Names(next), Names(store));
     EXPECT_EQ(testsupport::ReadFile(cache), written) << "nothing changed, nothing written";
 
@@ -145,6 +148,7 @@ TEST_F(RecordStoreTest, TheNextRunTakesTheSummariesFromTheCache) {
     CRecordStore third;
     third.SetSummaryCache(cache);
     third.Refill(folder.Path(), kAll);
+    ASSERT_TRUE(third.SaveSummaryCache());
     EXPECT_EQ(Names(third), Names(store));
     EXPECT_EQ(testsupport::ReadFile(cache).size(), written.size());
 }

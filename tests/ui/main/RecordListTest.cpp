@@ -45,6 +45,18 @@ TEST_F(MainWindowTest, RefillListsValidRecordsByDescendingSortKey) {
     EXPECT_EQ(List().SortMode(), records::kSortByKeyDescending);
 }
 
+TEST_F(MainWindowTest, TheSummaryCacheIsWrittenAfterTheListShows) {
+    AddRecord("d2401010000_0001.ecg");
+    const std::string cache = home.File("cache/summaries.cache");
+    framework.Records().SetSummaryCache(cache);
+    frame = std::make_unique<ui::CMainFrame>(framework);
+    frame->show();
+    frame->RefreshList();
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"d2401010000_0001.ecg"});
+    EXPECT_FALSE(std::filesystem::exists(cache)) << "the first paint does not wait for it";
+    QTRY_VERIFY(std::filesystem::exists(cache));
+}
+
 TEST_F(MainWindowTest, SortByTimeKeepsTheSelectionOnItsRecord) {
     AddRecord("d2401010000_0001.ecg", 1704412800);
     AddRecord("d2401020000_0002.ecg", 1704412800 - 3600);
